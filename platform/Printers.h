@@ -1,0 +1,186 @@
+#pragma once
+// The application's printer object and the devices behind it.
+
+#include "Canvas.h"
+#include "DeviceContext.h"
+#include "Metafile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+enum TPrinterOrientation : uint8_t { poPortrait = 0, poLandscape = 1 };
+
+// One output device. Capabilities are asked of the device on every call, for the
+// orientation given (a device turns its sheet itself: sizes and offsets exchange as
+// the device reports them).
+class TPrinterDevice {
+public:
+    virtual ~TPrinterDevice() = default;
+    virtual QString Name() const = 0;
+    virtual int32_t DeviceCaps(int index, TPrinterOrientation orientation) const = 0;
+
+    // A job: BeginJob opens the first sheet; Surface() draws on the current sheet with
+    // the origin at the top-left of the printable area; NewSheet ends the sheet and
+    // opens the next; EndJob hands the output over; AbortJob discards all of it.
+    virtual void BeginJob(const QString& title, TPrinterOrientation orientation) = 0;
+    virtual TCanvasBackend* Surface() = 0;
+    virtual void NewSheet() = 0;
+    virtual void EndJob() = 0;
+    virtual void AbortJob() = 0;
+};
+
+class TPrinter : public TDeviceContext {
+public:
+    TPrinter();
+    ~TPrinter() override;
+
+    // ---- devices ----
+    QStringList Printers() const;
+    int PrinterIndex() const { return index_; }  // -1: no device
+    void SetPrinterIndex(int index);             // EPrinter while printing or out of range
+    TPrinterDevice* Device() const;              // nullptr when there is none
+    // Adds a device; returns its index. The first device added becomes selected.
+    int AddDevice(std::unique_ptr<TPrinterDevice> device);
+    // Replaces all devices (tests install a recording printer this way).
+    void SetDevices(std::vector<std::unique_ptr<TPrinterDevice>> devices, int selected = 0);
+    // The system's CUPS queues plus the built-in PDF printer; the default queue
+    // selected, or the PDF printer when the system has none.
+    void LoadSystemPrinters();
+
+    // ---- device context ----
+    HDC Handle() const;  // EPrinter when there is no device
+    int32_t DeviceCaps(int index) const override;  // EPrinter when there is no device
+
+    TPrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TPrinterOrientation value);  // EPrinter while printing
+    int32_t PageWidth() const;   // HORZRES
+    int32_t PageHeight() const;  // VERTRES
+
+    // ---- jobs ----
+    QString Title;
+    void BeginDoc();  // EPrinter while printing or without a device
+    void NewPage();   // EPrinter when not printing
+    void EndDoc();    // EPrinter when not printing
+    void Abort();     // nothing more reaches the device; no-op when not printing
+    bool Printing() const { return printing_; }
+    bool Aborted() const { return aborted_; }
+    int32_t PageNumber() const { return pageNumber_; }
+
+    // The printer's canvas: during a job it draws on the current sheet, origin at the
+    // top-left of the printable area; outside a job it measures only. Its font follows
+    // the device's vertical resolution.
+    TCanvas* Canvas();
+
+private:
+    class PrinterCanvas;
+    std::vector<std::unique_ptr<TPrinterDevice>> devices_;
+    int index_ = -1;
+    TPrinterOrientation orientation_ = poPortrait;
+    bool printing_ = false;
+    bool aborted_ = false;
+    int32_t pageNumber_ = 0;
+    std::unique_ptr<PrinterCanvas> canvas_;
+};
+
+// The application's one printer object.
+TPrinter* Printer();
+
+// ---- devices -------------------------------------------------------------------------
+
+// Built-in "Print to PDF": A4 at 600 pixels per inch with unprintable margins like a
+// laser printer's; writes OutputFile at EndJob.
+class TPdfPrinterDevice : public TPrinterDevice {
+public:
+    explicit TPdfPrinterDevice(QString outputFile = QString());
+    ~TPdfPrinterDevice() override;
+    QString Name() const override;
+    QString OutputFile() const { return outputFile_; }
+    void SetOutputFile(const QString& file) { outputFile_ = file; }
+    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    void BeginJob(const QString& title, TPrinterOrientation orientation) override;
+    TCanvasBackend* Surface() override;
+    void NewSheet() override;
+    void EndJob() override;
+    void AbortJob() override;
+
+private:
+    struct Job;
+    QString outputFile_;
+    std::unique_ptr<Job> job_;
+};
+
+// A CUPS queue, at its own resolution and paper with its real margins. A job is
+// rendered into a temporary PDF and submitted to the queue at EndJob.
+class TCupsPrinterDevice : public TPrinterDevice {
+public:
+    explicit TCupsPrinterDevice(QString queue);
+    ~TCupsPrinterDevice() override;
+    QString Name() const override { return queue_; }
+    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    void BeginJob(const QString& title, TPrinterOrientation orientation) override;
+    TCanvasBackend* Surface() override;
+    void NewSheet() override;
+    void EndJob() override;
+    void AbortJob() override;
+    int LastJobId() const { return lastJobId_; }
+
+    // Names of the system's queues and the default one (empty when there is none).
+    static QStringList QueueNames();
+    static QString DefaultQueue();
+
+private:
+    struct Job;
+    QString queue_;
+    std::unique_ptr<Job> job_;
+    int lastJobId_ = 0;
+};
+
+// A recording printer for tests: capabilities set by the test; each printed sheet
+// kept as a metafile of the printable area (canvas coordinates) with everything
+// placed on it; the job's calls logged.
+struct TRecordingPrinterCaps {
+    int32_t PixelsPerInchX = 600;
+    int32_t PixelsPerInchY = 600;
+    int32_t PhysicalWidth = 4960;   // portrait sheet
+    int32_t PhysicalHeight = 7016;
+    int32_t PrintableWidth = 4800;
+    int32_t PrintableHeight = 6856;
+    int32_t OffsetX = 80;
+    int32_t OffsetY = 80;
+    bool SwapOnLandscape = true;  // landscape exchanges widths/heights, offsets, resolutions
+};
+
+class TRecordingPrinterDevice : public TPrinterDevice {
+public:
+    explicit TRecordingPrinterDevice(TRecordingPrinterCaps caps = {}, QString name = QStringLiteral("Recording printer"));
+    QString Name() const override { return name_; }
+    TRecordingPrinterCaps& Caps() { return caps_; }
+    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    void BeginJob(const QString& title, TPrinterOrientation orientation) override;
+    TCanvasBackend* Surface() override;
+    void NewSheet() override;
+    void EndJob() override;
+    void AbortJob() override;
+
+    // Sheets of the last completed job (empty after an abort) and the current one.
+    const std::vector<TMetafile>& Sheets() const { return sheets_; }
+    // "BeginDoc", "NewPage", "EndDoc", "Abort" in call order, across jobs.
+    const QStringList& Log() const { return log_; }
+    void ClearLog() { log_.clear(); }
+    bool FailQueries = false;  // every capability query raises EPrinter
+    int QueryCount() const { return queries_; }
+
+private:
+    QString name_;
+    TRecordingPrinterCaps caps_;
+    std::vector<TMetafile> sheets_;
+    std::vector<TMetaRecord> current_;
+    std::unique_ptr<TCanvasBackend> surface_;
+    bool inJob_ = false;
+    QStringList log_;
+    TPrinterOrientation jobOrientation_ = poPortrait;
+    mutable int queries_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Streaming of published properties as form-definition text:
+//
+//   object Preview1: TKsPreview
+//     GutterWidth = 30
+//     Header.Font.Size = 10
+//     Orientation = ksLandscape
+//   end
+//
+// Published properties are Q_PROPERTYs in declaration order. A property with a
+// declared default (class info "default:<Name>") is written only when its value
+// differs; one without a default is always written; STORED false is never written.
+// Enumerations are written by value name, strings quoted, nested settings objects
+// (QObject* properties) as dotted paths.
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// Writes root's published properties.
+QString WriteComponent(const QObject* root, const QString& name);
+
+// Applies stored values in declaration order (the order of the text as written by
+// WriteComponent), then calls the Loaded() invokable of the root once, if it has one.
+// Raises EConvertError on malformed text or an unknown property.
+void ReadComponent(const QString& text, QObject* root);
+
+// Creates a control of a registered class from its stored text and reads it.
+using TComponentFactory = std::function<QObject*(QWidget* owner)>;
+void RegisterComponentClass(const QString& className, TComponentFactory factory);
+QObject* CreateComponentFromText(const QString& text, QWidget* owner);

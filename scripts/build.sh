@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or the folder given as $1; extra args go to cmake).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${1:-build}"; shift || true
+cmake -S . -B "$dir" -G Ninja "$@"
+cmake --build "$dir" -j "$(nproc)"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and runs the whole test suite.
+#   scripts/test.sh            normal build in build/
+#   scripts/test.sh --sanitize address + undefined-behaviour build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+if [ "${1:-}" = "--sanitize" ]; then
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  bash scripts/build.sh build-asan -DKS_SANITIZE=ON -DKS_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+else
+  bash scripts/build.sh build
+  ctest --test-dir build --output-on-failure -j "$(nproc)"
+fi

@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+RecordingPrinterScope::RecordingPrinterScope(TRecordingPrinterCaps caps)
+{
+    auto device = std::make_unique<TRecordingPrinterDevice>(caps);
+    device_ = device.get();
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::move(device));
+    Printer()->SetDevices(std::move(devices), 0);
+    Printer()->SetOrientation(poPortrait);
+}
+
+RecordingPrinterScope::~RecordingPrinterScope()
+{
+    if (Printer()->Printing()) Printer()->Abort();
+    Printer()->SetOrientation(poPortrait);
+    Printer()->SetDevices({}, -1);
+}
+
+TempDir::TempDir()
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    path_ = dir.path();
+}
+
+TempDir::~TempDir() { QDir(path_).removeRecursively(); }
+
+QString ArtifactPath(const QString& name)
+{
+    QDir dir(QStringLiteral(KS_ARTIFACT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(name);
+}
+
+int CountPixelsNot(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) ++n;
+    return n;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the test suites.
+
+#include "Printers.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// Installs a recording printer as the application's only printer for the lifetime of
+// the object, and restores an empty printer afterwards.
+class RecordingPrinterScope {
+public:
+    explicit RecordingPrinterScope(TRecordingPrinterCaps caps = {});
+    ~RecordingPrinterScope();
+    TRecordingPrinterDevice* Device() const { return device_; }
+
+private:
+    TRecordingPrinterDevice* device_;
+};
+
+// A fresh temporary directory removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    QString Path() const { return path_; }
+    QString File(const QString& name) const { return path_ + "/" + name; }
+
+private:
+    QString path_;
+};
+
+// Where a test may leave pictures for a person to look at (build/artifacts).
+QString ArtifactPath(const QString& name);
+
+// Counts the pixels of an image that differ from the given colour.
+int CountPixelsNot(const QImage& image, QRgb colour);
