@@ -35,16 +35,16 @@ inline void Fire(const TNotifyEvent& event, QObject* sender)
     if (event) event(sender);
 }
 
-namespace KsPlatform {
+namespace KsClasses {
 Q_NAMESPACE
 
 enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 Q_ENUM_NS(TAlignment)
 
-}  // namespace KsPlatform
+}  // namespace KsClasses
 
-using KsPlatform::TAlignment;
-using enum KsPlatform::TAlignment;
+using KsClasses::TAlignment;
+using enum KsClasses::TAlignment;
 
 // Base of streamable settings objects. Published properties are Q_PROPERTYs;
 // their declared defaults are class infos named "default:<Property>".

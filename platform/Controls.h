@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace KsPlatform {
+namespace KsControls {
 Q_NAMESPACE
 enum TCursor : int16_t { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeAll = -22, crHandPoint = -21, crHourGlass = -11 };
 Q_ENUM_NS(TCursor)
@@ -26,18 +26,18 @@ Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
 Q_FLAG_NS(TShiftState)
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 Q_ENUM_NS(TAlign)
-}  // namespace KsPlatform
-Q_DECLARE_OPERATORS_FOR_FLAGS(KsPlatform::TShiftState)
+}  // namespace KsControls
+Q_DECLARE_OPERATORS_FOR_FLAGS(KsControls::TShiftState)
 
-using KsPlatform::TCursor;
-using enum KsPlatform::TCursor;
-using KsPlatform::TMouseButton;
-using enum KsPlatform::TMouseButton;
-using KsPlatform::TShiftFlag;
-using enum KsPlatform::TShiftFlag;
-using KsPlatform::TShiftState;
-using KsPlatform::TAlign;
-using enum KsPlatform::TAlign;
+using KsControls::TCursor;
+using enum KsControls::TCursor;
+using KsControls::TMouseButton;
+using enum KsControls::TMouseButton;
+using KsControls::TShiftFlag;
+using enum KsControls::TShiftFlag;
+using KsControls::TShiftState;
+using KsControls::TAlign;
+using enum KsControls::TAlign;
 
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;

@@ -63,7 +63,7 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
 // ---- Enumerations ---------------------------------------------------------------------
-namespace KsPlatform {
+namespace KsGraphics {
 Q_NAMESPACE
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -83,20 +83,20 @@ Q_FLAG_NS(TFontStyles)
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 Q_ENUM_NS(TFontPitch)
 
-}  // namespace KsPlatform
-Q_DECLARE_OPERATORS_FOR_FLAGS(KsPlatform::TFontStyles)
+}  // namespace KsGraphics
+Q_DECLARE_OPERATORS_FOR_FLAGS(KsGraphics::TFontStyles)
 
-using KsPlatform::TPenStyle;
-using enum KsPlatform::TPenStyle;
-using KsPlatform::TPenMode;
-using enum KsPlatform::TPenMode;
-using KsPlatform::TBrushStyle;
-using enum KsPlatform::TBrushStyle;
-using KsPlatform::TFontStyle;
-using enum KsPlatform::TFontStyle;
-using KsPlatform::TFontStyles;
-using KsPlatform::TFontPitch;
-using enum KsPlatform::TFontPitch;
+using KsGraphics::TPenStyle;
+using enum KsGraphics::TPenStyle;
+using KsGraphics::TPenMode;
+using enum KsGraphics::TPenMode;
+using KsGraphics::TBrushStyle;
+using enum KsGraphics::TBrushStyle;
+using KsGraphics::TFontStyle;
+using enum KsGraphics::TFontStyle;
+using KsGraphics::TFontStyles;
+using KsGraphics::TFontPitch;
+using enum KsGraphics::TFontPitch;
 
 using TFontCharset = uint8_t;
 inline constexpr TFontCharset ANSI_CHARSET = 0;
@@ -145,8 +145,8 @@ protected:
 class TPen : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(KsPlatform::TPenMode Mode READ Mode WRITE SetMode)
-    Q_PROPERTY(KsPlatform::TPenStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(KsGraphics::TPenMode Mode READ Mode WRITE SetMode)
+    Q_PROPERTY(KsGraphics::TPenStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_CLASSINFO("default:Color", "0")
     Q_CLASSINFO("default:Mode", "pmCopy")
@@ -174,7 +174,7 @@ private:
 class TBrush : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(KsPlatform::TBrushStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(KsGraphics::TBrushStyle Style READ Style WRITE SetStyle)
     Q_CLASSINFO("default:Color", "16777215")
     Q_CLASSINFO("default:Style", "bsSolid")
 public:
@@ -202,9 +202,9 @@ class TFont : public TGraphicsObject {
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(int Height READ Height WRITE SetHeight STORED false)
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(KsPlatform::TFontPitch Pitch READ Pitch WRITE SetPitch)
+    Q_PROPERTY(KsGraphics::TFontPitch Pitch READ Pitch WRITE SetPitch)
     Q_PROPERTY(int Size READ Size WRITE SetSize)
-    Q_PROPERTY(KsPlatform::TFontStyles Style READ Style WRITE SetStyle)
+    Q_PROPERTY(KsGraphics::TFontStyles Style READ Style WRITE SetStyle)
     Q_CLASSINFO("default:Charset", "1")
     Q_CLASSINFO("default:Pitch", "fpDefault")
 public:

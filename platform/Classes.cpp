@@ -1,0 +1,3 @@
+#include "Classes.h"
+
+void TPersistent::Assign(const TPersistent* /*source*/) {}
