@@ -1,0 +1,352 @@
+#pragma once
+// TKsPreview: the print-preview control. It records drawing commands per page in
+// printer pixels, renders each page into a metafile the size of the printer's sheet
+// with header and footer bands over it, and shows the current page zoomed in a
+// scroll box as a sheet with a shadow and a dotted outline of the printable area.
+//
+// The implementation is split by concern:
+//   KsPreview.cpp            construction, destruction, Loaded, the simple setters
+//   KsPreviewDocument.cpp    page store: NewPage, Clear, ClearPages, CurrentPage
+//   KsPreviewDrawing.cpp     drawing operations and the drawing state
+//   KsPreviewRender.cpp      RenderPage, ScalePrinterFont
+//   KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band heights
+//   KsPreviewGeometry.cpp    printer page geometry
+//   KsPreviewLayout.cpp      Zoom setter, ZoomIn/Out, zoom limits, gutter and shadow
+//                            width, Orientation setter
+//   KsPreviewPaint.cpp       PaintPage
+//   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
+// The mouse handlers and printing are declared here and come with their own files.
+
+#include "Classes.h"
+#include "Controls.h"
+#include "Graphics.h"
+#include "KsHeader.h"
+#include "KsTypes.h"
+#include "Metafile.h"
+#include "Picture.h"
+#include "Printers.h"
+#include "SysUtils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// TKsMargin (KsMargins.h): the margin-outline settings, constructed as
+// TKsMargin(TKsPreview* Preview), with MarginColor()/SetMarginColor(TColor) and
+// ShowMargins()/SetShowMargins(bool).
+class TKsMargin;
+Q_MOC_INCLUDE("KsMargins.h")
+
+namespace KsPreviewTypes {
+Q_NAMESPACE
+
+// Note the order: the reverse of the printer's own poPortrait 0, poLandscape 1.
+enum TKsOrientation : uint8_t { ksLandscape = 0, ksPortrait = 1 };
+Q_ENUM_NS(TKsOrientation)
+
+enum TKsPagesPerSheet : uint8_t { ksOnePage = 0, ksTwoPages = 1, ksFourPages = 2 };
+Q_ENUM_NS(TKsPagesPerSheet)
+
+}  // namespace KsPreviewTypes
+
+using KsPreviewTypes::TKsOrientation;
+using enum KsPreviewTypes::TKsOrientation;
+using KsPreviewTypes::TKsPagesPerSheet;
+using enum KsPreviewTypes::TKsPagesPerSheet;
+
+// The four unprintable margins in one measurement.
+struct TKsMarginRect {
+    Extended Left = 0;
+    Extended Top = 0;
+    Extended Right = 0;
+    Extended Bottom = 0;
+};
+
+// Makes the canvas font's point size come out at the printer's vertical resolution
+// (360 pixels per inch when the printer cannot be queried), re-applying the size
+// through its neighbour so that the height is recomputed and the change announced.
+void ScalePrinterFont(TCanvas* Canvas);
+
+class TKsPreview : public TScrollBox {
+    Q_OBJECT
+    // Published, in streaming order.
+    Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
+    Q_PROPERTY(bool AllowMouseZoom READ AllowMouseZoom WRITE SetAllowMouseZoom)
+    Q_PROPERTY(TKsHeaderFooter* Footer READ Footer WRITE SetFooter)
+    Q_PROPERTY(int GutterWidth READ GutterWidth WRITE SetGutterWidth)
+    Q_PROPERTY(TKsHeaderFooter* Header READ Header WRITE SetHeader)
+    Q_PROPERTY(TKsMargin* Margins READ Margins WRITE SetMargins)
+    Q_PROPERTY(int MinZoom READ MinZoom WRITE SetMinZoom)
+    Q_PROPERTY(int MaxZoom READ MaxZoom WRITE SetMaxZoom)
+    Q_PROPERTY(KsPreviewTypes::TKsOrientation Orientation READ Orientation WRITE SetOrientation)
+    Q_PROPERTY(KsPreviewTypes::TKsPagesPerSheet PagesPerSheet READ PagesPerSheet WRITE SetPagesPerSheet)
+    Q_PROPERTY(bool ReversePrintOrder READ ReversePrintOrder WRITE SetReversePrintOrder)
+    Q_PROPERTY(TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
+    Q_PROPERTY(int ShadowWidth READ ShadowWidth WRITE SetShadowWidth)
+    Q_PROPERTY(bool ShowShadow READ ShowShadow WRITE SetShowShadow)
+    Q_PROPERTY(bool PrintProgressBox READ PrintProgressBox WRITE SetPrintProgressBox)
+    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom)
+    Q_PROPERTY(int ZoomIncrement READ ZoomIncrement WRITE SetZoomIncrement)
+    Q_CLASSINFO("default:AllowMouseZoom", "true")
+    Q_CLASSINFO("default:GutterWidth", "20")
+    Q_CLASSINFO("default:MinZoom", "10")
+    Q_CLASSINFO("default:MaxZoom", "800")
+    Q_CLASSINFO("default:Orientation", "ksPortrait")
+    Q_CLASSINFO("default:PagesPerSheet", "ksOnePage")
+    Q_CLASSINFO("default:ReversePrintOrder", "false")
+    Q_CLASSINFO("default:ShadowColor", "0")
+    Q_CLASSINFO("default:ShadowWidth", "3")
+    Q_CLASSINFO("default:ShowShadow", "true")
+    Q_CLASSINFO("default:PrintProgressBox", "true")
+    Q_CLASSINFO("default:Zoom", "25")
+    Q_CLASSINFO("default:ZoomIncrement", "10")
+
+public:
+    // ---- construction (KsPreview.cpp) ---------------------------------------------
+    // Creates the bands, margins, drawing state, lists and child controls and ends
+    // with the first page, rendered. Raises EPrinter without a usable printer.
+    Q_INVOKABLE explicit TKsPreview(QWidget* Owner = nullptr);
+    ~TKsPreview() override;
+    // After form streaming: the first layout pass (the Zoom setter at the current Zoom).
+    void Loaded() override;
+
+    // ---- events: notification callables, sender the preview, skipped when empty ----
+    TNotifyEvent AfterPrint;
+    TNotifyEvent BeforePrint;
+    TNotifyEvent OnAbortPrint;
+    TNotifyEvent OnClear;
+    TNotifyEvent OnPageChange;
+    TNotifyEvent OnPageDraw;
+    TNotifyEvent OnPrintProgress;
+    TNotifyEvent OnNewPage;
+    TNotifyEvent OnZoom;
+
+    // ---- page store (KsPreviewDocument.cpp) -----------------------------------------
+    // Appends an empty page sized to the printer's sheet and makes it current;
+    // returns the new page count. Fires OnPageChange (when the page number changes)
+    // and then OnNewPage.
+    int32_t NewPage();
+    // Back to one empty page, page 1 current. Fires OnClear, then NewPage's events,
+    // then OnPageChange.
+    void Clear();
+    int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
+    int32_t CurrentPage() const { return currentPage_; }
+    // Stores, invalidates, fires OnPageChange and renders; an equal value does
+    // nothing. A value outside 1..PageCount raises EListError and changes nothing.
+    void SetCurrentPage(int32_t Value);
+
+    using TPageList = std::vector<std::unique_ptr<TMetafile>>;
+    using TCommandList = std::vector<std::unique_ptr<TKsMetaFileRec>>;
+    // Page i + 1 at index i.
+    const TPageList& Pages() const { return pages_; }
+    // Every record of every page, in recording order.
+    const TCommandList& Commands() const { return commands_; }
+    // Indices into Commands of one page's records, in recording order (1-based page).
+    const std::vector<size_t>& PageCommands(int32_t PageNo) const;
+    // The page metafile last created, rendered or printed; nullptr only inside Clear.
+    TMetafile* CurrentMetafile() const { return currentMetafile_; }
+
+    // ---- drawing state and operations (KsPreviewDrawing.cpp) -------------------------
+    // Each operation records one command on the current page with the coordinates
+    // converted to printer pixels and a snapshot of the pen, brush and font; with
+    // Redraw it renders the page and fires OnPageDraw. A failing conversion raises
+    // before anything is appended.
+    TPen* CanvasPen() const { return canvasPen_.get(); }
+    TBrush* CanvasBrush() const { return canvasBrush_.get(); }
+    TFont* CanvasFont() const { return canvasFont_.get(); }
+    void SetCanvasFont(const TFont* Font);  // copies every attribute
+
+    void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
+    void Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
+    void TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw);
+    // The picture at its natural size, magnified by the whole ratio of printer to
+    // screen resolution. The picture is copied.
+    void Draw(double X, double Y, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    // The picture stretched to Rect, given in whole units of Measurement. Copied.
+    void StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    void Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
+    // Outer rectangle with Rows - 1 horizontal and Cols - 1 vertical inner rules.
+    void Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
+               TKsMeasurement Measurement, bool Redraw);
+    // Word-wrapped text in the rectangle, top-aligned, fields left unexpanded.
+    void TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
+                 TKsMeasurement Measurement, bool Redraw);
+    // Bounding box (X1, Y1)-(X2, Y2); counter-clockwise from the radial through
+    // (X3, Y3) to the radial through (X4, Y4).
+    void Arc(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+             TKsMeasurement Measurement, bool Redraw);
+    void Pie(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+             TKsMeasurement Measurement, bool Redraw);
+    void Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
+               TKsMeasurement Measurement, bool Redraw);
+
+    // ---- rendering (KsPreviewRender.cpp) -----------------------------------------------
+    // Rebuilds the current page's metafile from its records and the bands; with
+    // Repaint invalidates the on-screen page.
+    void RenderPage(bool Repaint);
+
+    // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
+    TKsHeaderFooter* Header() const { return header_.get(); }
+    TKsHeaderFooter* Footer() const { return footer_.get(); }
+    // A foreign object's settings are copied into the owned band; the own one is ignored.
+    void SetHeader(TKsHeaderFooter* Value);
+    void SetFooter(TKsHeaderFooter* Value);
+    // Text with {DATE}, {TIME}, {PAGE} and {NUMPAGES} replaced for page PageNo.
+    QString ExpandTokens(int32_t PageNo, const QString& Text) const;
+    // Distance from the sheet's top edge to the header rule / bottom edge to the
+    // footer rule, in Measurement.
+    double HeaderHeight(TKsMeasurement Measurement) const;
+    double FooterHeight(TKsMeasurement Measurement) const;
+
+    // ---- printer page geometry (KsPreviewGeometry.cpp) ----------------------------------
+    // Asked of the printer on every call; EPrinter without a usable printer.
+    double PrintableWidth(TKsMeasurement Measurement) const;
+    double PrintableHeight(TKsMeasurement Measurement) const;
+    double PhysicalPageWidth(TKsMeasurement Measurement) const;
+    double PhysicalPageHeight(TKsMeasurement Measurement) const;
+    int32_t LeftMargin() const;
+    int32_t TopMargin() const;
+    int32_t RightMargin() const;
+    int32_t BottomMargin() const;
+    void MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const;
+    int32_t PrinterPixelsPerInch() const;
+    // The application's printer object, taken at construction (not owned).
+    TPrinter* PrinterObject() const { return printer_; }
+
+    // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
+    int32_t Zoom() const { return zoom_; }
+    // The one layout pass: clamps, sizes and centres PagePanel, keeps the relative
+    // scroll position and fires OnZoom, even for an unchanged value.
+    void SetZoom(int32_t Value);
+    void ZoomIn();
+    void ZoomOut();
+    int32_t MinZoom() const { return minZoom_; }
+    void SetMinZoom(int32_t Value);
+    int32_t MaxZoom() const { return maxZoom_; }
+    void SetMaxZoom(int32_t Value);
+    int32_t GutterWidth() const { return gutterWidth_; }
+    void SetGutterWidth(int32_t Value);
+    int32_t ShadowWidth() const { return shadowWidth_; }
+    void SetShadowWidth(int32_t Value);
+    TKsOrientation Orientation() const { return orientation_; }
+    // Turns the printer, re-lays out and re-renders, even for an unchanged value.
+    void SetOrientation(TKsOrientation Value);
+
+    // ---- simple published settings (KsPreview.cpp) ----------------------------------------
+    int32_t ZoomIncrement() const { return zoomIncrement_; }
+    void SetZoomIncrement(int32_t Value) { zoomIncrement_ = Value; }
+    TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor Value);  // invalidates the page when it differs
+    bool ShowShadow() const { return showShadow_; }
+    void SetShowShadow(bool Value);     // invalidates the page when it differs
+    TKsMargin* Margins() const { return margins_.get(); }
+    // A foreign object's settings are copied into the owned margins.
+    void SetMargins(TKsMargin* Value);
+    QString About() const { return about_; }
+    void SetAbout(const QString& Value) { about_ = Value; }
+    bool AllowMouseZoom() const { return allowMouseZoom_; }
+    void SetAllowMouseZoom(bool Value) { allowMouseZoom_ = Value; }
+    TKsPagesPerSheet PagesPerSheet() const { return pagesPerSheet_; }
+    void SetPagesPerSheet(TKsPagesPerSheet Value) { pagesPerSheet_ = Value; }
+    bool ReversePrintOrder() const { return reversePrintOrder_; }
+    void SetReversePrintOrder(bool Value) { reversePrintOrder_ = Value; }
+    bool PrintProgressBox() const { return printProgressBox_; }
+    void SetPrintProgressBox(bool Value) { printProgressBox_ = Value; }
+    int32_t Copies() const { return copies_; }
+    void SetCopies(int32_t Value) { copies_ = Value; }
+    bool Collate() const { return collate_; }
+    void SetCollate(bool Value) { collate_ = Value; }
+    // Set from the start of construction until just before the first page.
+    bool Creating() const { return creating_; }
+
+    // ---- child controls ---------------------------------------------------------------------
+    // The panel carrying the page (its border width is the gutter) and the paint box
+    // filling it, on which the page is painted.
+    TPanel* PagePanel() const { return pagePanel_; }
+    TPaintBox* PagePaintBox() const { return pagePaintBox_; }
+
+    // ---- painting (KsPreviewPaint.cpp) and navigation (KsPreviewNavigation.cpp) -------------
+    // Paint handler of PagePaintBox.
+    void PaintPage(QObject* Sender);
+    void FirstPage();
+    void PrevPage();
+    void NextPage();
+    void LastPage();
+
+    // ---- mouse zoom and panning: handlers of PagePaintBox (own file, later) --------------------
+    void PageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseMove(QObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+
+    // ---- printing (own file, later) -------------------------------------------------------------
+    void Print();
+    void ShowPrintProgress();
+
+protected:
+    // Step of Clear: frees every record (with its picture) and every page metafile.
+    // Leaves the store without pages and CurrentPage unchanged; nothing fires.
+    void ClearPages();
+    // The canvas of the render in progress (bands draw through it); null otherwise.
+    TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
+    // Draw the bands on the recording canvas; called by RenderPage only.
+    void DrawHeader();
+    void DrawFooter();
+
+private:
+    // Drawing helpers (KsPreviewDrawing.cpp).
+    void StoreDrawState(TKsMetaFileRec& Rec) const;
+    int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
+    std::unique_ptr<TKsMetaFileRec> NewRecord(uint8_t Kind, bool WithDrawState) const;
+    void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);
+    void RecordArcShape(uint8_t Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
+                        double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
+    // Rendering helpers (KsPreviewRender.cpp).
+    void DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    // Band helpers (KsPreviewBands.cpp).
+    int32_t BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const;
+    double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
+    double ConvertPixels(double Pixels, TKsMeasurement Measurement) const;  // geometry
+
+    // State, in the order of construction's concerns.
+    QString about_;
+    bool allowMouseZoom_ = true;
+    TPanel* pagePanel_ = nullptr;          // owned (child of the preview)
+    int32_t gutterWidth_ = 20;
+    std::unique_ptr<TMetafileCanvas> recordingCanvas_;  // only while RenderPage runs
+    std::unique_ptr<TBrush> canvasBrush_;
+    std::unique_ptr<TFont> canvasFont_;
+    std::unique_ptr<TPen> canvasPen_;
+    bool creating_ = false;
+    int32_t currentPage_ = 0;
+    bool dragging_ = false;                // mouse state
+    bool firstBand_ = false;
+    std::unique_ptr<TKsHeaderFooter> footer_;
+    std::unique_ptr<TKsHeaderFooter> header_;
+    std::unique_ptr<TKsMargin> margins_;
+    int32_t maxZoom_ = 800;
+    int32_t minZoom_ = 10;
+    TCommandList commands_;
+    std::vector<std::vector<size_t>> pageCommands_;  // per page: indices into commands_
+    TMetafile* currentMetafile_ = nullptr;  // not owned
+    TPageList pages_;
+    TKsPagesPerSheet pagesPerSheet_ = ksOnePage;
+    TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
+    bool collate_ = true;
+    int32_t copies_ = 1;
+    TPrinter* printer_ = nullptr;          // the application's printer, not owned
+    TKsOrientation orientation_ = ksPortrait;
+    bool reversePrintOrder_ = false;
+    bool printProgressBox_ = true;
+    bool showShadow_ = true;
+    int32_t shadowWidth_ = 3;
+    TColor shadowColor_ = clBlack;
+    TPoint pressPoint_;                    // mouse state: press point X0, Y0
+    int32_t zoom_ = 25;
+    int32_t zoomIncrement_ = 10;
+    TPoint bandAnchor_;                    // rubber band X1, Y1
+    TPoint bandCorner_;                    // rubber band X2, Y2
+};
