@@ -128,8 +128,8 @@ public:
     // returns the new page count. Fires OnPageChange (when the page number changes)
     // and then OnNewPage.
     int32_t NewPage();
-    // Back to one empty page, page 1 current. Fires OnClear, then NewPage's events,
-    // then OnPageChange.
+    // Back to one empty page, page 1 current. Fires NewPage's events, then OnClear,
+    // then OnPageChange. A printer that cannot be queried leaves the document as it was.
     void Clear();
     int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
     int32_t CurrentPage() const { return currentPage_; }
@@ -309,7 +309,7 @@ private:
     // Band helpers (KsPreviewBands.cpp).
     int32_t BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const;
     double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
-    double ConvertPixels(double Pixels, TKsMeasurement Measurement) const;  // geometry
+    double ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const;  // geometry
 
     // State, in the order of construction's concerns.
     QString about_;

@@ -1,0 +1,108 @@
+// Construction, destruction, the step after streaming and the simple settings.
+
+#include "KsPreview.h"
+
+#include "KsMargins.h"
+#include "Streaming.h"
+
+TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner)
+{
+    creating_ = true;
+    header_ = std::make_unique<TKsHeaderFooter>(this, QStringLiteral("<header>"));
+    footer_ = std::make_unique<TKsHeaderFooter>(this, QStringLiteral("<footer>"));
+    margins_ = std::make_unique<TKsMargin>(this);
+    canvasBrush_ = std::make_unique<TBrush>();
+    canvasFont_ = std::make_unique<TFont>();
+    canvasFont_->SetName(QStringLiteral("Times New Roman"));
+    canvasFont_->SetSize(12);
+    canvasPen_ = std::make_unique<TPen>();
+    // The page list and the command list start empty. The preview takes no controls
+    // of a host: its only content is the page panel below.
+    SetHeight(325);
+    SetWidth(242);
+    shadowWidth_ = 3;
+    showShadow_ = true;
+    VertScrollBar()->SetTracking(true);
+    HorzScrollBar()->SetTracking(true);
+    orientation_ = ksPortrait;
+    printer_ = ::Printer();
+    printer_->SetOrientation(poPortrait);
+    collate_ = true;
+    copies_ = 1;
+    printProgressBox_ = true;
+    zoom_ = 25;
+    zoomIncrement_ = 10;
+    allowMouseZoom_ = true;
+
+    pagePanel_ = new TPanel(this);
+    pagePanel_->SetBounds(0, 0, 250, 338);
+    pagePanel_->SetParentColor(true);
+    pagePanel_->SetBorderWidth(20);
+    pagePanel_->SetParentControl(this);
+    gutterWidth_ = 20;
+    minZoom_ = 10;
+    maxZoom_ = 800;
+
+    pagePaintBox_ = new TPaintBox(pagePanel_);
+    pagePaintBox_->SetAlign(alClient);
+    pagePaintBox_->OnPaint = [this](QObject* Sender) { PaintPage(Sender); };
+    // The mouse handlers are attached with the mouse zoom and panning.
+    creating_ = false;
+
+    NewPage();
+    currentPage_ = 1;
+}
+
+TKsPreview::~TKsPreview()
+{
+    canvasBrush_.reset();
+    canvasFont_.reset();
+    canvasPen_.reset();
+    header_.reset();
+    footer_.reset();
+    margins_.reset();
+    if (pagePaintBox_) pagePaintBox_->OnPaint = nullptr;
+    delete pagePaintBox_;
+    pagePaintBox_ = nullptr;
+    delete pagePanel_;
+    pagePanel_ = nullptr;
+    ClearPages();
+}
+
+void TKsPreview::Loaded()
+{
+    TScrollBox::Loaded();
+    SetZoom(zoom_);
+}
+
+void TKsPreview::SetShadowColor(TColor Value)
+{
+    if (Value == shadowColor_) return;
+    shadowColor_ = Value;
+    pagePaintBox_->Invalidate();
+}
+
+void TKsPreview::SetShowShadow(bool Value)
+{
+    if (Value == showShadow_) return;
+    showShadow_ = Value;
+    pagePaintBox_->Invalidate();
+}
+
+void TKsPreview::SetMargins(TKsMargin* Value)
+{
+    // The preview keeps the object it created; another one lends its settings.
+    if (!Value || Value == margins_.get()) return;
+    margins_->SetMarginColor(Value->MarginColor());
+    margins_->SetShowMargins(Value->ShowMargins());
+}
+
+namespace {
+
+const bool kRegistered = [] {
+    RegisterComponentClass(QStringLiteral("TKsPreview"),
+                           [](QWidget* Owner) -> QObject* { return new TKsPreview(Owner); });
+    return true;
+}();
+
+}  // namespace

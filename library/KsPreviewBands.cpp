@@ -1,0 +1,154 @@
+// Header and footer bands: field expansion, drawing and the band heights.
+
+#include "KsPreview.h"
+
+#include "KsMeasurements.h"
+#include "SysUtils.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace {
+
+// Replaces every occurrence of Token, formatting the value anew for each one; each
+// search starts again at the beginning.
+void ReplaceToken(QString& Text, const QString& Token, const std::function<QString()>& Value)
+{
+    for (qsizetype at = Text.indexOf(Token); at >= 0; at = Text.indexOf(Token)) {
+        Text.remove(at, Token.size());
+        Text.insert(at, Value());
+    }
+}
+
+}  // namespace
+
+QString TKsPreview::ExpandTokens(int32_t PageNo, const QString& Text) const
+{
+    QString result = Text;
+    ReplaceToken(result, QStringLiteral("{DATE}"), [] {
+        return FormatDateTime(QStringLiteral("dd-mmm-yyyy"), QDateTime::currentDateTime());
+    });
+    ReplaceToken(result, QStringLiteral("{TIME}"), [] {
+        return FormatDateTime(QStringLiteral("hh:nn"), QDateTime::currentDateTime());
+    });
+    ReplaceToken(result, QStringLiteral("{PAGE}"), [PageNo] { return QString::number(PageNo); });
+    ReplaceToken(result, QStringLiteral("{NUMPAGES}"), [this] { return QString::number(PageCount()); });
+    return result;
+}
+
+int32_t TKsPreview::BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const
+{
+    const int32_t textWidth = Canvas->TextWidth(Text);
+    switch (Alignment) {
+    case taRightJustify:
+        // Ends at the right edge of the printable area.
+        return CheckedInt32(int64_t(RoundToInt32(PrintableWidth(ksPixels))) + LeftMargin() - textWidth);
+    case taCenter:
+        // Centred on the whole sheet, not on the printable area.
+        return CheckedInt32((int64_t(RoundToInt32(PhysicalPageWidth(ksPixels))) - textWidth) / 2);
+    default:
+        return LeftMargin();
+    }
+}
+
+void TKsPreview::DrawHeader()
+{
+    TCanvas* canvas = recordingCanvas_.get();
+    const TKsHeaderFooter* band = header_.get();
+    int32_t x = LeftMargin();
+    canvas->SetFont(band->Font());
+    canvas->SetBrush(band->Brush());
+    canvas->SetPen(band->Line());
+    ScalePrinterFont(canvas);
+    const QString text = ExpandTokens(currentPage_, band->Text());
+    x = BandTextLeft(canvas, band->Alignment(), text);
+    const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
+    const int32_t top = TopMargin();
+    canvas->TextOut(x, top, text);
+    if (band->ShowLine()) {
+        const int32_t rule = CheckedInt32(int64_t(top) + cellHeight);
+        canvas->MoveTo(LeftMargin(), rule);
+        canvas->LineTo(CheckedInt32(int64_t(RoundToInt32(PhysicalPageWidth(ksPixels))) - RightMargin()), rule);
+    }
+}
+
+void TKsPreview::DrawFooter()
+{
+    TCanvas* canvas = recordingCanvas_.get();
+    const TKsHeaderFooter* band = footer_.get();
+    int32_t x = LeftMargin();
+    // Nine properties only: character set, pitch and pen mode stay as the canvas has them.
+    canvas->Font()->SetColor(band->Font()->Color());
+    canvas->Font()->SetSize(band->Font()->Size());
+    canvas->Font()->SetName(band->Font()->Name());
+    canvas->Font()->SetStyle(band->Font()->Style());
+    canvas->Brush()->SetColor(band->Brush()->Color());
+    canvas->Brush()->SetStyle(band->Brush()->Style());
+    canvas->Pen()->SetColor(band->Line()->Color());
+    canvas->Pen()->SetWidth(band->Line()->Width());
+    canvas->Pen()->SetStyle(band->Line()->Style());
+    ScalePrinterFont(canvas);
+    const QString text = ExpandTokens(currentPage_, band->Text());
+    x = BandTextLeft(canvas, band->Alignment(), text);
+    const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
+    const int32_t y = CheckedInt32(int64_t(RoundToInt32(PhysicalPageHeight(ksPixels))) -
+                                   (int64_t(BottomMargin()) + cellHeight));
+    canvas->TextOut(x, y, text);
+    if (band->ShowLine()) {
+        canvas->MoveTo(LeftMargin(), y);
+        canvas->LineTo(CheckedInt32(int64_t(RoundToInt32(PhysicalPageWidth(ksPixels))) - RightMargin()), y);
+    }
+}
+
+double TKsPreview::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const
+{
+    TCanvas* canvas = printer_->Canvas();
+    const TFontData saved = canvas->Font()->Data();
+    int32_t cellHeight = 0;
+    try {
+        // The printer canvas adapts the font to the printer's vertical resolution.
+        canvas->SetFont(Band->Font());
+        cellHeight = canvas->TextHeight(QStringLiteral("0"));
+    } catch (...) {
+        canvas->Font()->SetData(saved);
+        throw;
+    }
+    canvas->Font()->SetData(saved);
+    return ConvertPixels(CheckedInt32(int64_t(cellHeight) + Margin), Measurement);
+}
+
+double TKsPreview::HeaderHeight(TKsMeasurement Measurement) const
+{
+    return BandHeight(header_.get(), TopMargin(), Measurement);
+}
+
+double TKsPreview::FooterHeight(TKsMeasurement Measurement) const
+{
+    return BandHeight(footer_.get(), BottomMargin(), Measurement);
+}
+
+void TKsPreview::SetHeader(TKsHeaderFooter* Value)
+{
+    if (!Value || Value == header_.get()) return;
+    // The preview keeps its own band; another one lends its settings.
+    header_->SetAlignment(Value->Alignment());
+    header_->SetText(Value->Text());
+    header_->SetFont(Value->Font());
+    header_->SetBrush(Value->Brush());
+    header_->SetLine(Value->Line());
+    header_->SetShowLine(Value->ShowLine());
+    header_->SetVisible(Value->Visible());
+}
+
+void TKsPreview::SetFooter(TKsHeaderFooter* Value)
+{
+    if (!Value || Value == footer_.get()) return;
+    footer_->SetAlignment(Value->Alignment());
+    footer_->SetText(Value->Text());
+    footer_->SetFont(Value->Font());
+    footer_->SetBrush(Value->Brush());
+    footer_->SetLine(Value->Line());
+    footer_->SetShowLine(Value->ShowLine());
+    footer_->SetVisible(Value->Visible());
+}

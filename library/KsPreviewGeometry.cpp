@@ -1,0 +1,85 @@
+// Printer page geometry, asked of the printer on every call.
+
+#include "KsPreview.h"
+
+#include "KsMeasurements.h"
+#include "SysUtils.h"
+
+namespace {
+
+int32_t Caps(const TPrinter* Printer, int Index)
+{
+    return GetDeviceCaps(Printer->Handle(), Index);
+}
+
+}  // namespace
+
+double TKsPreview::ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const
+{
+    switch (Measurement) {
+    case ksMillimeters:
+        return PixelsToMm(Pixels, printer_->Handle());
+    case ksInches:
+        return PixelsToInches(Pixels, printer_->Handle());
+    case ksPixels:
+    default:
+        return Pixels;
+    }
+}
+
+double TKsPreview::PrintableWidth(TKsMeasurement Measurement) const
+{
+    return ConvertPixels(Caps(printer_, HORZRES), Measurement);
+}
+
+double TKsPreview::PrintableHeight(TKsMeasurement Measurement) const
+{
+    return ConvertPixels(Caps(printer_, VERTRES), Measurement);
+}
+
+double TKsPreview::PhysicalPageWidth(TKsMeasurement Measurement) const
+{
+    return ConvertPixels(Caps(printer_, PHYSICALWIDTH), Measurement);
+}
+
+double TKsPreview::PhysicalPageHeight(TKsMeasurement Measurement) const
+{
+    return ConvertPixels(Caps(printer_, PHYSICALHEIGHT), Measurement);
+}
+
+int32_t TKsPreview::LeftMargin() const
+{
+    return Caps(printer_, PHYSICALOFFSETX);
+}
+
+int32_t TKsPreview::TopMargin() const
+{
+    return Caps(printer_, PHYSICALOFFSETY);
+}
+
+int32_t TKsPreview::RightMargin() const
+{
+    const int64_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
+    const int64_t printable = RoundToInt32(PrintableWidth(ksPixels));
+    return CheckedInt32(width - (printable + LeftMargin()));
+}
+
+int32_t TKsPreview::BottomMargin() const
+{
+    const int64_t height = RoundToInt32(PhysicalPageHeight(ksPixels));
+    const int64_t printable = RoundToInt32(PrintableHeight(ksPixels));
+    return CheckedInt32(height - (printable + TopMargin()));
+}
+
+void TKsPreview::MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const
+{
+    Rect.Left = ConvertPixels(LeftMargin(), Measurement);
+    Rect.Top = ConvertPixels(TopMargin(), Measurement);
+    Rect.Right = ConvertPixels(RightMargin(), Measurement);
+    Rect.Bottom = ConvertPixels(BottomMargin(), Measurement);
+}
+
+int32_t TKsPreview::PrinterPixelsPerInch() const
+{
+    return Caps(printer_, LOGPIXELSX);
+}

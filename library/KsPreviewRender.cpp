@@ -1,0 +1,169 @@
+// The page renderer: rebuilds the current page's metafile from its records and bands.
+
+#include "KsPreview.h"
+
+#include "SysUtils.h"
+
+void ScalePrinterFont(TCanvas* Canvas)
+{
+    TFont* font = Canvas->Font();
+    const int32_t size = font->Size();
+    int32_t pixelsPerInch = 360;
+    try {
+        pixelsPerInch = GetDeviceCaps(::Printer()->Handle(), LOGPIXELSY);
+    } catch (const EPrinter&) {
+        pixelsPerInch = 360;
+    }
+    font->SetPixelsPerInch(pixelsPerInch);
+    // Re-applying the same size would change nothing; the detour through the
+    // neighbouring size recomputes the height at the new resolution.
+    font->SetSize(size < 144 ? size + 1 : size - 1);
+    font->SetSize(size);
+}
+
+namespace {
+
+// Releases the recording canvas however the render ends; destroying it completes
+// the metafile (a failed render leaves it incomplete until the next one).
+struct CanvasRelease {
+    std::unique_ptr<TMetafileCanvas>& canvas;
+    ~CanvasRelease() { canvas.reset(); }
+};
+
+void ApplyDrawState(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+{
+    Canvas->Brush()->SetColor(Rec.BrushColor);
+    Canvas->Brush()->SetStyle(Rec.BrushStyle);
+    Canvas->Font()->SetName(Rec.Font.Name);
+    Canvas->Font()->SetSize(Rec.Font.Size);
+    Canvas->Font()->SetColor(Rec.Font.Color);
+    Canvas->Font()->SetStyle(Rec.Font.Style);
+    Canvas->Pen()->SetStyle(Rec.PenStyle);
+    Canvas->Pen()->SetWidth(Rec.PenWidth);
+    Canvas->Pen()->SetColor(Rec.PenColor);
+}
+
+}  // namespace
+
+void TKsPreview::RenderPage(bool Repaint)
+{
+    if (currentPage_ < 1 || currentPage_ > PageCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(currentPage_ - 1));
+    TMetafile* page = pages_[currentPage_ - 1].get();
+    // The sheet is asked first, so a printer that cannot be queried leaves the page
+    // picture as it was.
+    const int32_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
+    const int32_t height = RoundToInt32(PhysicalPageHeight(ksPixels));
+    currentMetafile_ = page;
+    page->Clear();
+    page->SetWidth(width);
+    page->SetHeight(height);
+
+    recordingCanvas_ = std::make_unique<TMetafileCanvas>(page);
+    {
+        CanvasRelease release{recordingCanvas_};
+        TCanvas* canvas = recordingCanvas_.get();
+        // Only this page's records, in recording order.
+        for (const size_t index : pageCommands_[currentPage_ - 1]) {
+            const TKsMetaFileRec& rec = *commands_[index];
+            ApplyDrawState(canvas, rec);
+            DrawRecord(canvas, rec);
+        }
+        if (header_->Visible()) DrawHeader();
+        if (footer_->Visible()) DrawFooter();
+    }
+    if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
+}
+
+void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+{
+    switch (Rec.Kind) {
+    case kKsRectangle:
+        Canvas->Rectangle(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
+        break;
+    case kKsEllipse:
+        Canvas->Ellipse(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
+        break;
+    case kKsText:
+        ScalePrinterFont(Canvas);
+        Canvas->TextOut(Rec.X1, Rec.Y1, ExpandTokens(currentPage_, Rec.Text));
+        break;
+    case kKsPicture:
+        // Only a bitmap is drawn; another kind of graphic draws nothing.
+        if (Rec.Picture) {
+            if (const auto* bitmap = dynamic_cast<const TBitmap*>(Rec.Picture->Graphic()))
+                Canvas->StretchDraw(::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2), bitmap);
+        }
+        break;
+    case kKsLine:
+        Canvas->MoveTo(Rec.X1, Rec.Y1);
+        Canvas->LineTo(Rec.X2, Rec.Y2);
+        break;
+    case kKsTable:
+        DrawTable(Canvas, Rec);
+        break;
+    case kKsTextBox:
+        DrawTextBox(Canvas, Rec);
+        break;
+    case kKsArc:
+        Canvas->Arc(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2, Rec.X3, Rec.Y3, Rec.X4, Rec.Y4);
+        break;
+    case kKsPie:
+        Canvas->Pie(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2, Rec.X3, Rec.Y3, Rec.X4, Rec.Y4);
+        break;
+    case kKsChord:
+        Canvas->Chord(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2, Rec.X3, Rec.Y3, Rec.X4, Rec.Y4);
+        break;
+    default:
+        break;  // unknown kinds draw nothing
+    }
+}
+
+void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+{
+    Canvas->Rectangle(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
+    // A table without rows or columns has no cells to divide: the border alone.
+    if (Rec.Rows < 1 || Rec.Cols < 1) return;
+
+    const Extended colWidth = (static_cast<Extended>(Rec.X2) - Rec.X1) / Rec.Cols;
+    const Extended rowHeight = (static_cast<Extended>(Rec.Y2) - Rec.Y1) / Rec.Rows;
+    Extended x = Rec.X1 + colWidth;
+    Extended y = Rec.Y1 + rowHeight;
+    if (Rec.Cols >= 2) {
+        for (int32_t i = 0; i < Rec.Cols - 1; ++i) {
+            const int32_t rx = RoundToInt32(x + 0.5L);
+            const int64_t w = Canvas->Pen()->Width();
+            Canvas->MoveTo(rx, CheckedInt32(Rec.Y1 + w));
+            Canvas->LineTo(rx, CheckedInt32(Rec.Y2 - w));
+            x += colWidth;
+        }
+    }
+    if (Rec.Rows >= 2) {
+        for (int32_t i = 0; i < Rec.Rows - 1; ++i) {
+            const int32_t ry = RoundToInt32(y);
+            const int64_t w = Canvas->Pen()->Width();
+            Canvas->MoveTo(CheckedInt32(Rec.X1 + w), ry);
+            Canvas->LineTo(CheckedInt32(Rec.X2 - w), ry);
+            y += rowHeight;
+        }
+    }
+}
+
+void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+{
+    unsigned format = DT_LEFT;
+    switch (Rec.Alignment) {
+    case taRightJustify:
+        format = DT_RIGHT;
+        break;
+    case taCenter:
+        format = DT_CENTER;
+        break;
+    default:
+        format = DT_LEFT;
+        break;
+    }
+    TRect box = ::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
+    ScalePrinterFont(Canvas);
+    Canvas->DrawText(Rec.Text, box, format | DT_WORDBREAK);
+}
