@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
+
 enum TPrinterOrientation : uint8_t { poPortrait = 0, poLandscape = 1 };
 
 // One output device. Capabilities are asked of the device on every call, for the
@@ -90,15 +92,30 @@ TPrinter* Printer();
 
 // ---- devices -------------------------------------------------------------------------
 
-// Built-in "Print to PDF": A4 at 600 pixels per inch with unprintable margins like a
-// laser printer's; writes OutputFile at EndJob.
+// Built-in "Print to PDF": an A4 sheet at 600 pixels per inch (210 mm x 297 mm =
+// 4960 x 7016 pixels) with the unprintable border of a typical laser printer, 1/6 inch
+// (100 pixels) on every side. The job is written to a temporary file beside the output
+// and moved into place at EndJob; an aborted job leaves nothing behind.
+//
+// Output file: OutputFile when set; otherwise "<job title>.pdf" in the home folder
+// (characters that do not belong in a file name replaced by '_'), "KsPreview.pdf" for
+// a job without a title.
 class TPdfPrinterDevice : public TPrinterDevice {
 public:
+    static constexpr int32_t kPixelsPerInch = 600;
+    static constexpr int32_t kPaperWidth = 4960;   // 210 mm, portrait
+    static constexpr int32_t kPaperHeight = 7016;  // 297 mm
+    static constexpr int32_t kMargin = 100;        // 1/6 inch on every side
+
     explicit TPdfPrinterDevice(QString outputFile = QString());
     ~TPdfPrinterDevice() override;
     QString Name() const override;
     QString OutputFile() const { return outputFile_; }
     void SetOutputFile(const QString& file) { outputFile_ = file; }
+    // The file a job with this title writes.
+    QString OutputFileFor(const QString& title) const;
+    // The file the last completed job wrote (empty before the first).
+    QString LastOutputFile() const { return lastOutputFile_; }
     int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
     void BeginJob(const QString& title, TPrinterOrientation orientation) override;
     TCanvasBackend* Surface() override;
@@ -109,11 +126,16 @@ public:
 private:
     struct Job;
     QString outputFile_;
+    QString lastOutputFile_;
     std::unique_ptr<Job> job_;
 };
 
-// A CUPS queue, at its own resolution and paper with its real margins. A job is
-// rendered into a temporary PDF and submitted to the queue at EndJob.
+// A CUPS queue, at its own resolution and paper with its real margins, as the queue's
+// driver reports them through QPrinter (opened on the first query and kept, so each
+// query reads the queue's current page layout without a round trip to the server).
+// Landscape turns the portrait sheet: sizes, offsets and resolutions exchange. A job is
+// rendered into a temporary PDF of the queue's paper and submitted to the queue at
+// EndJob; CUPS errors raise EPrinter with the server's message.
 class TCupsPrinterDevice : public TPrinterDevice {
 public:
     explicit TCupsPrinterDevice(QString queue);
@@ -133,7 +155,9 @@ public:
 
 private:
     struct Job;
+    QPrinter& Queue() const;
     QString queue_;
+    mutable std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<Job> job_;
     int lastJobId_ = 0;
 };
@@ -178,6 +202,8 @@ private:
     TRecordingPrinterCaps caps_;
     std::vector<TMetafile> sheets_;
     std::vector<TMetaRecord> current_;
+    int32_t sheetWidth_ = 0;
+    int32_t sheetHeight_ = 0;
     std::unique_ptr<TCanvasBackend> surface_;
     bool inJob_ = false;
     QStringList log_;
