@@ -1,0 +1,38 @@
+#include "KsMargins.h"
+
+#include "KsPreview.h"
+
+TKsMargin::TKsMargin(TKsPreview* Preview) : preview_(Preview) {}
+
+void TKsMargin::SetMarginColor(TColor Value)
+{
+    if (Value == marginColor_) return;
+    marginColor_ = Value;
+    Changed();
+}
+
+void TKsMargin::SetShowMargins(bool Value)
+{
+    if (Value == showMargins_) return;
+    showMargins_ = Value;
+    Changed();
+}
+
+void TKsMargin::Assign(const TPersistent* Source)
+{
+    if (const auto* other = qobject_cast<const TKsMargin*>(Source)) {
+        SetMarginColor(other->MarginColor());
+        SetShowMargins(other->ShowMargins());
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TKsMargin::Changed()
+{
+    if (!preview_) return;
+    // The control as a whole: its own surface and the page painted on it.
+    preview_->update();
+    preview_->viewport()->update();
+    if (TPaintBox* box = preview_->PagePaintBox()) box->Invalidate();
+}

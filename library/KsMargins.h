@@ -1,0 +1,37 @@
+#pragma once
+// TKsMargin: the settings of the dotted outline that marks the printer's printable
+// area on the on-screen page. Published as the preview's Margins property.
+
+#include "Classes.h"
+#include "Graphics.h"
+
+class TKsPreview;
+
+class TKsMargin : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(TColor MarginColor READ MarginColor WRITE SetMarginColor)
+    Q_PROPERTY(bool ShowMargins READ ShowMargins WRITE SetShowMargins)
+    Q_CLASSINFO("default:MarginColor", "12632256")
+    Q_CLASSINFO("default:ShowMargins", "true")
+public:
+    // Preview is the owning preview (not owned), repainted when a setting changes.
+    explicit TKsMargin(TKsPreview* Preview);
+
+    TColor MarginColor() const { return marginColor_; }
+    void SetMarginColor(TColor Value);
+    bool ShowMargins() const { return showMargins_; }
+    void SetShowMargins(bool Value);
+
+    // Takes the settings of another TKsMargin through the setters (so the preview
+    // repaints when something differs); other sources are refused by the base.
+    void Assign(const TPersistent* Source) override;
+
+    TKsPreview* Preview() const { return preview_; }
+
+private:
+    void Changed();  // repaints the preview and the page on it
+
+    TColor marginColor_ = clSilver;
+    TKsPreview* preview_ = nullptr;
+    bool showMargins_ = true;
+};
