@@ -8,6 +8,7 @@
 #include "Graphics.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QFlags>
 #include <QImage>
 #include <QWidget>
@@ -62,7 +63,7 @@ private:
 };
 
 // A panel: bounds in its parent's (content) coordinates, a border insetting its
-// children, no bevels.
+// children, no bevels. Mouse input on the panel stays with the panel.
 class TPanel : public QWidget {
     Q_OBJECT
 public:
@@ -78,7 +79,7 @@ public:
     int32_t Height() const { return height_; }
     void SetLeft(int32_t v);
     void SetTop(int32_t v);
-    void SetWidth(int32_t v);
+    void SetWidth(int32_t v);   // negative sizes are taken as 0
     void SetHeight(int32_t v);
     void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
     // Scales width and height by m/d, rounded half away from zero; left/top stay.
@@ -90,20 +91,30 @@ public:
     void SetColor(TColor v);  // clears ParentColor
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
+    // The colour the panel shows: its parent's with ParentColor, else its own.
+    TColor EffectiveColor() const;
     bool IsVisible() const { return visible_; }
     void Show();
     void Hide();
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
 
+    // Repaints the panel and the paint boxes on it after a colour change.
+    void ColorChanged();
+
 signals:
     void BoundsChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    friend class TScrollBox;
     void Apply();
+    void RealignChildren();
     int32_t left_ = 0, top_ = 0, width_ = 185, height_ = 41;
     int32_t borderWidth_ = 0;
     TColor color_ = clBtnFace;
@@ -113,9 +124,10 @@ private:
     TScrollBox* box_ = nullptr;
 };
 
-// A paint box: fills its parent's client area (inside the parent's border), paints
-// through OnPaint into a backing image, and shows drawing done on its Canvas outside
-// a paint at once, without running OnPaint.
+// A paint box: fills its parent's client area (inside the parent's border) when
+// aligned alClient, paints through OnPaint into a backing image, and shows drawing
+// done on its Canvas outside a paint at once, without running OnPaint. The mouse
+// is captured while a button is held: moves and the release arrive even outside.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -127,8 +139,10 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
 
+    // Inside OnPaint it draws into the paint in progress; outside a paint it draws
+    // into the backing image and shows the change at once.
     TCanvas* Canvas();
-    void Invalidate();  // schedules a paint
+    void Invalidate();  // schedules a paint that runs OnPaint
     int32_t Width() const { return width(); }
     int32_t Height() const { return height(); }
     TAlign Align() const { return align_; }
@@ -143,6 +157,7 @@ public:
     int PaintCount() const { return paintCount_; }
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -152,7 +167,14 @@ protected:
     bool eventFilter(QObject*, QEvent*) override;
 
 private:
+    friend class TPanel;
     struct Impl;
+    class LiveSurface;
+    void FollowParent();
+    void Realign();
+    void RunPaint();
+    void ShowDrawn(const QRect& area);
+    void DeliverPress(QMouseEvent* event, bool doubleClick);
     std::unique_ptr<Impl> d_;
     TAlign align_ = alNone;
     TCursor cursor_ = crDefault;
@@ -221,14 +243,26 @@ private:
     void AddContent(TPanel* panel);
     void RemoveContent(TPanel* panel);
     void PlaceContent();
+    QScrollBar* Bar(Qt::Orientation axis) const;
+    static int Axis(Qt::Orientation axis) { return axis == Qt::Horizontal ? 0 : 1; }
+    // Client size with the bars of the given axes shown (frame excluded).
+    QSize ClientSizeWith(bool horzBar, bool vertBar) const;
     TControlScrollBar horz_{this, Qt::Horizontal};
     TControlScrollBar vert_{this, Qt::Vertical};
     QList<TPanel*> content_;
     TColor color_ = clBtnFace;
     int tag_ = 0;
-    bool tracking_[2] = {false, false};
+    int32_t range_[2] = {0, 0};
+    bool barShown_[2] = {false, false};
+    bool updating_ = false;
+    bool clickPressed_ = false;
 };
 
 // Helpers shared by the widgets.
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick = false);
 Qt::CursorShape ToQtCursor(TCursor cursor);
+TMouseButton MouseButtonOf(Qt::MouseButton button);  // left for anything unreported
+bool IsReportedButton(Qt::MouseButton button);       // left, right or middle
+// Runs an event handler from a Qt event: exceptions must not cross Qt's dispatch,
+// so one that escapes goes to Application->HandleException.
+void CallGuarded(const std::function<void()>& handler);

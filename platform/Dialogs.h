@@ -29,8 +29,12 @@ void SetMessageDlgHook(TMessageDlgHook hook);
 
 bool ExecuteColorDialog(TColor& color, QWidget* parent = nullptr);
 bool ExecuteFontDialog(TFont* font, QWidget* parent = nullptr);
-// filter like "Bitmaps (*.bmp)|*.bmp"
+// A filter of description|patterns pairs ("Bitmaps (*.bmp)|*.bmp|All|*.*") as Qt's
+// file dialogs take it ("Bitmaps (*.bmp);;All (*.*)").
+QString ToQtFileFilter(const QString& filter);
+// filter like "Bitmaps (*.bmp)|*.bmp"; fileName in: where to start, out: the choice
 bool ExecuteOpenPictureDialog(QString& fileName, const QString& filter, QWidget* parent = nullptr);
+// Lets the user pick one of printer->Printers(); selects it on OK.
 bool ExecutePrintDialog(TPrinter* printer, QWidget* parent = nullptr);
 
 // Opens an address with the desktop's handler (never through a shell).

@@ -7,7 +7,9 @@
 //     Orientation = ksLandscape
 //   end
 //
-// Published properties are Q_PROPERTYs in declaration order. A property with a
+// Published properties are the Q_PROPERTYs of the platform's and the library's
+// classes (not those of Qt's own classes, QObject, QWidget, ...), in Qt's order:
+// base-class properties first, then each class's in declaration order. A property with a
 // declared default (class info "default:<Name>") is written only when its value
 // differs; one without a default is always written; STORED false is never written.
 // Enumerations are written by value name, strings quoted, nested settings objects
@@ -30,4 +32,13 @@ void ReadComponent(const QString& text, QObject* root);
 // Creates a control of a registered class from its stored text and reads it.
 using TComponentFactory = std::function<QObject*(QWidget* owner)>;
 void RegisterComponentClass(const QString& className, TComponentFactory factory);
+// Raises EConvertError for a class that is not registered or a faulty text (the
+// half-made component is deleted then).
 QObject* CreateComponentFromText(const QString& text, QWidget* owner);
+
+template <class T>
+void RegisterComponentClass()
+{
+    RegisterComponentClass(QString::fromLatin1(T::staticMetaObject.className()),
+                           [](QWidget* owner) -> QObject* { return new T(owner); });
+}
