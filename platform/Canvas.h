@@ -7,7 +7,8 @@
 // - LineTo draws from the current position, its end point not painted.
 // - TextOut(x, y) puts the top-left of the text cell (ascent + descent) at (x, y);
 //   a solid brush paints the cell, any other brush style leaves it transparent.
-// - Arc/Pie/Chord run counter-clockwise from the start radial to the end radial.
+// - Arc/Pie/Chord run counter-clockwise (as seen on screen) from the start radial to
+//   the end radial; equal radials give the whole ellipse.
 // - A stroke is never thinner than one device pixel.
 
 #include "Classes.h"
@@ -125,13 +126,14 @@ class QPainter;
 class QPaintDevice;
 std::unique_ptr<TCanvasBackend> CreatePainterSurface(QPainter* painter);
 
-// A canvas that draws into a QImage (owns its painter while it lives).
+// A canvas that draws into a QImage (not owned). It opens a painter on the image for
+// each drawing call only, so the image may be read, copied or resized between calls.
+// Pen modes not and xor need a 32-bit RGB image.
 class TImageCanvas : public TCanvas {
 public:
     explicit TImageCanvas(QImage* image);
     ~TImageCanvas() override;
 
 private:
-    std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TCanvasBackend> backend_;
 };

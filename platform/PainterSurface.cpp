@@ -1,0 +1,614 @@
+// The QPainter surface of the canvas.
+//
+// Geometry rules (antialiasing off, integer device coordinates):
+// - On raster devices (QImage, widget backing stores) thin outlines and lines are
+//   rasterised here pixel by pixel (Bresenham, end point excluded), so that the
+//   classic half-open rules hold exactly and every pixel is touched once per
+//   primitive (pen modes not and xor are reversible). Other devices (PDF, printers)
+//   get the same shapes as vector geometry.
+// - Rectangle(l, t, r, b) covers l..r-1 x t..b-1 with a one-pixel pen. A pen of width
+//   w > 1 is a band w pixels thick centred on that one-pixel outline: (w-1)/2 pixels
+//   outside it and the rest inside (psInsideFrame: all inside).
+// - Dash styles (dash 18-6, dot 3-3, dash-dot 9-6-3-6, dash-dot-dot 9-3-3-3-3-3 pixels)
+//   are one pixel wide; a styled pen wider than one pixel draws solid. The gaps of a
+//   styled pen are painted in the brush colour when the brush is solid and left
+//   untouched otherwise.
+// - A wide line is a band w pixels across the one-pixel line, from the start pixel
+//   through the pixel before the end point (flat caps).
+// - Ellipses and arcs are polygons through the pixel centres of the inscribed ellipse
+//   (box l..r-1, t..b-1); arcs run counter-clockwise on screen from the start radial
+//   to the end radial, equal radials giving the whole ellipse.
+// - Brush fills and pen strokes both honour the pen mode. With not/xor and a one-pixel
+//   outline the fill of an ellipse, pie or chord leaves the outline pixels to the pen;
+//   with a wider pen the fill and the stroke may overlap there.
+// - Text: the cell's top-left at the origin, baseline at origin.y + ascent; a solid
+//   brush fills the cell, other brushes leave it transparent; pen mode is ignored.
+// - Images: nearest pixel when enlarging, smooth when reducing.
+
+#include "Canvas.h"
+
+#include "FontMetrics.h"
+#include "Metafile.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// ---- Painter access -----------------------------------------------------------------------
+// Gives a painter prepared for one drawing call: the caller's (state saved and
+// restored) or one opened on the image for the duration of the call.
+class TPaintScope {
+public:
+    TPaintScope(QPainter* external, QImage* image)
+    {
+        if (external) {
+            if (!external->isActive()) return;
+            painter_ = external;
+            painter_->save();
+            saved_ = true;
+        } else if (image && !image->isNull()) {
+            own_.emplace();
+            if (!own_->begin(image)) {
+                own_.reset();
+                return;
+            }
+            painter_ = &*own_;
+        } else {
+            return;
+        }
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_->setBackgroundMode(Qt::TransparentMode);
+        painter_->setBrushOrigin(0, 0);
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(Qt::NoBrush);
+
+        const QTransform& t = painter_->worldTransform();
+        pixelExact_ = painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster &&
+                      t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                      t.dy() == std::floor(t.dy());
+    }
+    ~TPaintScope()
+    {
+        if (saved_)
+            painter_->restore();
+        else if (own_)
+            own_->end();
+    }
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
+
+    explicit operator bool() const { return painter_ != nullptr; }
+    QPainter* operator->() const { return painter_; }
+    QPainter& operator*() const { return *painter_; }
+    bool PixelExact() const { return pixelExact_; }
+
+private:
+    QPainter* painter_ = nullptr;
+    std::optional<QPainter> own_;
+    bool saved_ = false;
+    bool pixelExact_ = false;
+};
+
+// ---- Drawing state -------------------------------------------------------------------------
+void SetPenMode(QPainter& p, TPenMode mode)
+{
+    switch (mode) {
+    case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case pmCopy:
+    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    }
+}
+
+std::optional<QBrush> ToQBrush(const TBrushData& brush)
+{
+    const QColor c = ToQColor(brush.Color);
+    switch (brush.Style) {
+    case bsSolid: return QBrush(c);
+    case bsClear: return std::nullopt;
+    case bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case bsVertical: return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case bsCross: return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return std::nullopt;
+}
+
+// The dash pattern of a thin styled pen (on, off, on, off, ...), or empty for solid.
+std::vector<int> DashPattern(const TPenData& pen)
+{
+    if (pen.Width > 1) return {};
+    switch (pen.Style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+int StrokeWidth(const TPenData& pen) { return pen.Width > 1 && DashPattern(pen).empty() ? pen.Width : 1; }
+
+bool HasOutline(const TPenData& pen) { return pen.Style != psClear; }
+
+TRect Normalized(const TRect& r)
+{
+    return Rect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                std::max(r.Top, r.Bottom));
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// ---- Pixel paths (raster devices) ------------------------------------------------------------
+// Pixels from a to b, b excluded, stepping along the major axis.
+void AppendLine(std::vector<QPoint>& out, QPoint a, QPoint b)
+{
+    const int64_t dx = int64_t(b.x()) - a.x();
+    const int64_t dy = int64_t(b.y()) - a.y();
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    for (int64_t i = 0; i < steps; ++i) {
+        // Offset along the minor axis rounded half away from zero.
+        auto minor = [&](int64_t d) {
+            const int64_t num = 2 * i * std::llabs(d) + steps;
+            const int64_t v = num / (2 * steps);
+            return d < 0 ? -v : v;
+        };
+        const int64_t x = std::llabs(dx) >= std::llabs(dy) ? (dx < 0 ? -i : i) : minor(dx);
+        const int64_t y = std::llabs(dx) >= std::llabs(dy) ? minor(dy) : (dy < 0 ? -i : i);
+        out.emplace_back(int(a.x() + x), int(a.y() + y));
+    }
+}
+
+// The pixels of a polyline (each segment without its end; closed: back to the start),
+// every pixel once, in drawing order.
+std::vector<QPoint> PolylinePixels(const std::vector<QPoint>& points, bool closed)
+{
+    std::vector<QPoint> raw;
+    for (size_t i = 0; i + 1 < points.size(); ++i) AppendLine(raw, points[i], points[i + 1]);
+    if (closed && points.size() > 1) AppendLine(raw, points.back(), points.front());
+    if (points.size() == 1 && closed) raw.push_back(points.front());
+    std::vector<QPoint> result;
+    result.reserve(raw.size());
+    QSet<quint64> seen;
+    seen.reserve(qsizetype(raw.size()));
+    for (QPoint p : raw) {
+        const quint64 key = (quint64(quint32(p.x())) << 32) | quint32(p.y());
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        result.push_back(p);
+    }
+    return result;
+}
+
+// Horizontal runs covering a set of distinct pixels.
+std::vector<QRect> Runs(std::vector<QPoint> pixels)
+{
+    std::sort(pixels.begin(), pixels.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    std::vector<QRect> runs;
+    for (size_t i = 0; i < pixels.size();) {
+        size_t j = i + 1;
+        while (j < pixels.size() && pixels[j].y() == pixels[i].y() && pixels[j].x() == pixels[j - 1].x() + 1) ++j;
+        runs.emplace_back(pixels[i].x(), pixels[i].y(), int(j - i), 1);
+        i = j;
+    }
+    return runs;
+}
+
+// Splits a pixel path into dash pixels and gap pixels by the pattern.
+void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
+                    std::vector<QPoint>& off)
+{
+    if (pattern.empty()) {
+        on = path;
+        return;
+    }
+    int total = 0;
+    for (int v : pattern) total += v;
+    for (size_t i = 0; i < path.size(); ++i) {
+        int phase = int(i % size_t(total));
+        size_t seg = 0;
+        while (phase >= pattern[seg]) phase -= pattern[seg++];
+        (seg % 2 == 0 ? on : off).push_back(path[i]);
+    }
+}
+
+// Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
+// brush). Returns the region covered, for fills that must leave it alone.
+QRegion PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush)
+{
+    std::vector<QPoint> on, off;
+    SplitByPattern(path, DashPattern(pen), on, off);
+    QRegion covered;
+    SetPenMode(p, pen.Mode);
+    const QColor penColour = ToQColor(pen.Color);
+    for (const QRect& r : Runs(std::move(on))) {
+        p.fillRect(r, penColour);
+        covered += r;
+    }
+    if (brush.Style == bsSolid && !off.empty()) {
+        const QColor gap = ToQColor(brush.Color);
+        for (const QRect& r : Runs(std::move(off))) {
+            p.fillRect(r, gap);
+            covered += r;
+        }
+    }
+    return covered;
+}
+
+// ---- Vector strokes -----------------------------------------------------------------------
+QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap)
+{
+    QPen qpen(ToQColor(pen.Color));
+    qpen.setWidth(StrokeWidth(pen));
+    qpen.setCapStyle(cap);
+    qpen.setJoinStyle(Qt::MiterJoin);
+    const std::vector<int> pattern = DashPattern(pen);
+    if (!pattern.empty()) {
+        QList<qreal> dashes;
+        for (int v : pattern) dashes.append(v);
+        qpen.setDashPattern(dashes);
+    }
+    return qpen;
+}
+
+// The band of a line segment in Qt coordinates: w across, from half a pixel before the
+// start pixel's centre to half a pixel before the end pixel's centre.
+QPolygonF LineBand(QPointF a, QPointF b, int w)
+{
+    const QPointF v = b - a;
+    const qreal len = std::hypot(v.x(), v.y());
+    if (len == 0) return {};
+    const QPointF d = v / len;
+    const QPointF n(-d.y(), d.x());
+    QPointF shift = QPointF(0.5, 0.5) - 0.5 * d;
+    if (w % 2 == 0) shift += n * QPointF::dotProduct(n, QPointF(0.5, 0.5));
+    const QPointF s = a + shift, e = b + shift, h = n * (w / 2.0);
+    return QPolygonF({s + h, e + h, e - h, s - h});
+}
+
+void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour)
+{
+    if (band.isEmpty()) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(band);
+}
+
+// ---- Ellipse geometry -----------------------------------------------------------------------
+// The inscribed ellipse in pixel-centre coordinates (pixel (x, y) is the point (x, y)).
+struct TEllipse {
+    double Cx, Cy, A, B;
+    explicit TEllipse(const TRect& r)
+        : Cx((r.Left + r.Right - 1) / 2.0), Cy((r.Top + r.Bottom - 1) / 2.0), A((r.Width() - 1) / 2.0),
+          B((r.Height() - 1) / 2.0)
+    {
+    }
+    QPointF At(double t) const { return QPointF(Cx + A * std::cos(t), Cy - B * std::sin(t)); }
+    // Segments for a whole turn: chords stay within about a quarter pixel of the curve.
+    int Segments() const
+    {
+        const double r = std::max(A, B);
+        if (r < 2) return 8;
+        const int n = int(std::ceil(2 * std::numbers::pi / std::sqrt(2.0 / r)));
+        return std::max(8, (n + 3) / 4 * 4);
+    }
+    // Parametric angle of the point where the radial through p meets the ellipse.
+    double AngleOf(TPoint p) const
+    {
+        const double dx = p.X - Cx, dy = Cy - p.Y;
+        if (A <= 0 || B <= 0) return std::atan2(dy, dx);
+        return std::atan2(A * dy, B * dx);
+    }
+};
+
+std::vector<QPointF> EllipsePoints(const TEllipse& e)
+{
+    const int n = e.Segments();
+    std::vector<QPointF> pts;
+    pts.reserve(size_t(n));
+    for (int k = 0; k < n; ++k) pts.push_back(e.At(2 * std::numbers::pi * k / n));
+    return pts;
+}
+
+std::vector<QPointF> ArcPoints(const TEllipse& e, double t0, double sweep)
+{
+    const int m = std::max(2, int(std::ceil(sweep / (2 * std::numbers::pi) * e.Segments())));
+    std::vector<QPointF> pts;
+    pts.reserve(size_t(m) + 1);
+    for (int k = 0; k <= m; ++k) pts.push_back(e.At(t0 + sweep * k / m));
+    return pts;
+}
+
+std::vector<QPoint> Rounded(const std::vector<QPointF>& pts)
+{
+    std::vector<QPoint> out;
+    out.reserve(pts.size());
+    for (QPointF p : pts) {
+        const QPoint q(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+        if (out.empty() || out.back() != q) out.push_back(q);
+    }
+    return out;
+}
+
+QPolygonF ToQtPolygon(const std::vector<QPointF>& pts)
+{
+    QPolygonF poly;
+    poly.reserve(qsizetype(pts.size()));
+    for (QPointF p : pts) poly.append(p + QPointF(0.5, 0.5));
+    return poly;
+}
+
+// Fills and outlines a closed (or, for arcs, open) curve given in pixel-centre coordinates.
+void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, bool fill, const TPenData& pen,
+               const TBrushData& brush)
+{
+    const std::optional<QBrush> qbrush = fill ? ToQBrush(brush) : std::nullopt;
+    const bool outline = HasOutline(pen);
+    const QPolygonF poly = ToQtPolygon(pts);
+
+    if (p.PixelExact() && outline && StrokeWidth(pen) == 1) {
+        const std::vector<QPoint> path = PolylinePixels(Rounded(pts), closed);
+        if (qbrush) {
+            // Fill first, leaving the outline's pixels to the pen.
+            std::vector<QPoint> on, off;
+            SplitByPattern(path, {}, on, off);
+            QRegion outlineRegion;
+            for (const QRect& r : Runs(on)) outlineRegion += r;
+            p->save();
+            SetPenMode(*p, pen.Mode);
+            if (pen.Mode != pmCopy)
+                p->setClipRegion(QRegion(poly.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)) - outlineRegion,
+                                 Qt::IntersectClip);
+            p->setPen(Qt::NoPen);
+            p->setBrush(*qbrush);
+            p->drawPolygon(poly);
+            p->restore();
+        }
+        PaintPixelPath(*p, path, pen, brush);
+        return;
+    }
+
+    SetPenMode(*p, pen.Mode);
+    if (qbrush) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(*qbrush);
+        p->drawPolygon(poly);
+    }
+    if (outline) {
+        QPen qpen = ToVectorPen(pen, closed ? Qt::SquareCap : Qt::FlatCap);
+        if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
+            p->setBackgroundMode(Qt::OpaqueMode);
+            p->setBackground(ToQColor(brush.Color));
+        }
+        p->setPen(qpen);
+        p->setBrush(Qt::NoBrush);
+        if (closed)
+            p->drawPolygon(poly);
+        else
+            p->drawPolyline(poly);
+    }
+}
+
+// ---- The surface ----------------------------------------------------------------------------
+class TPainterSurface final : public TCanvasBackend {
+public:
+    explicit TPainterSurface(QPainter* painter) : external_(painter) {}
+    explicit TPainterSurface(QImage* image) : image_(image) {}
+
+    void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override;
+    void Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush) override;
+    void Line(TPoint from, TPoint to, const TPenData& pen) override;
+    void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                  const TBrushData& brush) override;
+    void Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush) override;
+    int32_t FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
+                          const TBrushData& brush) override;
+    void StretchImage(const TRect& dest, const QImage& image) override;
+    void PlayMetafile(const TRect& dest, const TMetafile& metafile) override;
+
+private:
+    QPainter* external_ = nullptr;
+    QImage* image_ = nullptr;
+};
+
+void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const std::optional<QBrush> qbrush = ToQBrush(brush);
+    SetPenMode(*p, pen.Mode);
+
+    if (!HasOutline(pen)) {
+        if (qbrush) p->fillRect(ToQRect(r), *qbrush);
+        return;
+    }
+    const std::vector<int> pattern = DashPattern(pen);
+    const int w = StrokeWidth(pen);
+    const int out = (pen.Style == psInsideFrame || w == 1) ? 0 : (w - 1) / 2;
+    const QRect outer(r.Left - out, r.Top - out, r.Width() + 2 * out, r.Height() + 2 * out);
+    const QRect inner = outer.adjusted(w, w, -w, -w);
+    if (qbrush && inner.isValid()) p->fillRect(inner, *qbrush);
+
+    if (!pattern.empty()) {
+        const std::vector<QPoint> corners = {outer.topLeft(), QPoint(outer.right(), outer.top()), outer.bottomRight(),
+                                             QPoint(outer.left(), outer.bottom())};
+        PaintPixelPath(*p, PolylinePixels(corners, true), pen, brush);
+        return;
+    }
+    const QColor colour = ToQColor(pen.Color);
+    if (!inner.isValid()) {
+        p->fillRect(outer, colour);
+        return;
+    }
+    p->fillRect(QRect(outer.left(), outer.top(), outer.width(), w), colour);
+    p->fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), w), colour);
+    p->fillRect(QRect(outer.left(), inner.top(), w, inner.height()), colour);
+    p->fillRect(QRect(inner.right() + 1, inner.top(), w, inner.height()), colour);
+}
+
+void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    DrawCurve(p, EllipsePoints(TEllipse(r)), true, true, pen, brush);
+}
+
+void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
+{
+    if (!HasOutline(pen) || from == to) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const QPoint a(from.X, from.Y), b(to.X, to.Y);
+    const int w = StrokeWidth(pen);
+    if (w == 1 && p.PixelExact()) {
+        std::vector<QPoint> path;
+        AppendLine(path, a, b);
+        PaintPixelPath(*p, path, pen, TBrushData{clWhite, bsClear});
+        return;
+    }
+    SetPenMode(*p, pen.Mode);
+    const QColor colour = ToQColor(pen.Color);
+    const std::vector<int> pattern = DashPattern(pen);
+    if (pattern.empty()) {
+        FillBand(*p, LineBand(a, b, w), colour);
+        return;
+    }
+    // Dashes along the major axis steps, each drawn as a piece of the band.
+    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    int total = 0;
+    for (int v : pattern) total += v;
+    const QPointF step = QPointF(b - a) / steps;
+    int i = 0, seg = 0;
+    while (i < steps) {
+        const int len = std::min(pattern[size_t(seg)], steps - i);
+        if (seg % 2 == 0) FillBand(*p, LineBand(QPointF(a) + step * i, QPointF(a) + step * (i + len), 1), colour);
+        i += len;
+        seg = (seg + 1) % int(pattern.size());
+    }
+}
+
+void TPainterSurface::ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                               const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const TEllipse e(r);
+    const double t0 = e.AngleOf(start);
+    double sweep = e.AngleOf(end) - t0;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    while (sweep <= 1e-12) sweep += kTurn;
+    while (sweep > kTurn) sweep -= kTurn;
+
+    std::vector<QPointF> pts = ArcPoints(e, t0, sweep);
+    switch (kind) {
+    case TArcKind::Arc: DrawCurve(p, pts, false, false, pen, brush); break;
+    case TArcKind::Pie:
+        pts.insert(pts.begin(), QPointF(e.Cx, e.Cy));
+        DrawCurve(p, pts, true, true, pen, brush);
+        break;
+    case TArcKind::Chord: DrawCurve(p, pts, true, true, pen, brush); break;
+    }
+}
+
+void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush)
+{
+    if (text.isEmpty()) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const KsText::TTextMetrics metrics(font);
+    const QString line = KsText::SingleLineText(text);
+    if (brush.Style == bsSolid)
+        p->fillRect(QRect(origin.X, origin.Y, metrics.Advance(line), metrics.CellHeight()), ToQColor(brush.Color));
+    p->setFont(metrics.Font());
+    p->setPen(ToQColor(font.Color));
+    p->drawText(QPoint(origin.X, origin.Y + metrics.Ascent()), line);
+}
+
+int32_t TPainterSurface::FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
+                                       const TBrushData& brush)
+{
+    KsText::TTextLayout layout;
+    const int32_t height = KsText::LayoutFormattedText(text, rect, flags, font, &layout);
+    if ((flags & DT_CALCRECT) || layout.Lines.empty()) return height;
+    TPaintScope p(external_, image_);
+    if (!p) return height;
+    if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+
+    const KsText::TTextMetrics metrics(font);
+    const QColor textColour = ToQColor(font.Color);
+    p->setFont(metrics.Font());
+    for (const KsText::TTextLine& line : layout.Lines) {
+        if (brush.Style == bsSolid && line.Width > 0)
+            p->fillRect(QRect(line.X, line.Y, line.Width, layout.LineHeight), ToQColor(brush.Color));
+        p->setPen(textColour);
+        for (const auto& run : line.Runs) p->drawText(QPoint(line.X + run.X, line.Y + layout.Ascent), run.Text);
+        for (const auto& u : line.Underlines)
+            p->fillRect(QRect(line.X + u.X, line.Y + layout.Ascent + metrics.UnderlinePos(), u.Width,
+                              metrics.LineWidth()),
+                        textColour);
+    }
+    return height;
+}
+
+void TPainterSurface::StretchImage(const TRect& dest, const QImage& image)
+{
+    if (image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    // A reversed rectangle mirrors the picture.
+    const bool flipX = dest.Width() < 0, flipY = dest.Height() < 0;
+    const QImage source = (flipX || flipY) ? image.mirrored(flipX, flipY) : image;
+    const QRect target = ToQRect(Normalized(dest));
+    p->setRenderHint(QPainter::SmoothPixmapTransform,
+                     target.width() < source.width() || target.height() < source.height());
+    p->drawImage(target, source);
+}
+
+void TPainterSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile)
+{
+    if (!image_) {
+        TCanvasBackend::PlayMetafile(dest, metafile);
+        return;
+    }
+    // One painter for the whole playback instead of one per record.
+    QPainter painter;
+    if (image_->isNull() || !painter.begin(image_)) return;
+    TPainterSurface inner(&painter);
+    metafile.Play(inner, dest);
+}
+
+}  // namespace
+
+std::unique_ptr<TCanvasBackend> CreatePainterSurface(QPainter* painter)
+{
+    return std::make_unique<TPainterSurface>(painter);
+}
+
+TImageCanvas::TImageCanvas(QImage* image) : backend_(std::make_unique<TPainterSurface>(image))
+{
+    SetSurface(backend_.get());
+}
+
+TImageCanvas::~TImageCanvas() = default;
