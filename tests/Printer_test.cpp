@@ -1,0 +1,555 @@
+// The printer object and its devices: capabilities, job rules, the recording printer,
+// and real PDF output read back with poppler-utils.
+#include "Printers.h"
+
+#include "Canvas.h"
+#include "DeviceContext.h"
+#include "Metafile.h"
+#include "PdfReadback.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::array<int, 8> kIndices{LOGPIXELSX,    LOGPIXELSY, PHYSICALWIDTH,   PHYSICALHEIGHT,
+                                      HORZRES,       VERTRES,    PHYSICALOFFSETX, PHYSICALOFFSETY};
+
+// The eight capabilities in the order of kIndices.
+struct Caps {
+    int32_t ppiX, ppiY, width, height, horz, vert, offX, offY;
+    std::array<int32_t, 8> Values() const { return {ppiX, ppiY, width, height, horz, vert, offX, offY}; }
+};
+
+const char* IndexName(int index)
+{
+    switch (index) {
+    case LOGPIXELSX: return "LOGPIXELSX";
+    case LOGPIXELSY: return "LOGPIXELSY";
+    case PHYSICALWIDTH: return "PHYSICALWIDTH";
+    case PHYSICALHEIGHT: return "PHYSICALHEIGHT";
+    case HORZRES: return "HORZRES";
+    case VERTRES: return "VERTRES";
+    case PHYSICALOFFSETX: return "PHYSICALOFFSETX";
+    default: return "PHYSICALOFFSETY";
+    }
+}
+
+// A sheet whose every value differs from the others, so that an exchanged or misplaced
+// value shows.
+TRecordingPrinterCaps OddCaps()
+{
+    TRecordingPrinterCaps caps;
+    caps.PixelsPerInchX = 600;
+    caps.PixelsPerInchY = 300;
+    caps.PhysicalWidth = 5100;
+    caps.PhysicalHeight = 6600;
+    caps.PrintableWidth = 4900;
+    caps.PrintableHeight = 6400;
+    caps.OffsetX = 90;
+    caps.OffsetY = 110;
+    return caps;
+}
+
+TPrinter& WithDevice(TPrinter& printer, std::unique_ptr<TPrinterDevice> device)
+{
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::move(device));
+    printer.SetDevices(std::move(devices), 0);
+    return printer;
+}
+
+template <typename Fn>
+void ExpectPrinterError(Fn&& fn, const char* what)
+{
+    EXPECT_THROW(fn(), EPrinter) << what;
+}
+
+// A page picture of the physical sheet with one black square on it.
+std::shared_ptr<TMetafile> PageWithSquare(HDC reference, int32_t width, int32_t height, TRect square)
+{
+    auto page = std::make_shared<TMetafile>();
+    page->SetWidth(width);
+    page->SetHeight(height);
+    {
+        TMetafileCanvas canvas(page.get(), reference);
+        canvas.Pen()->SetColor(clBlack);
+        canvas.Brush()->SetColor(clBlack);
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Rectangle(square);
+    }
+    return page;
+}
+
+void BlackSquare(TCanvas* canvas, TRect square)
+{
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Rectangle(square);
+}
+
+}  // namespace
+
+// ---- capabilities ------------------------------------------------------------------------
+
+struct CapsCase {
+    const char* name;
+    std::function<std::unique_ptr<TPrinterDevice>()> make;
+    TPrinterOrientation orientation;
+    Caps expected;
+};
+
+TEST(PrinterCaps, EveryDeviceReportsItsSheetInBothOrientations)
+{
+    TRecordingPrinterCaps fixed = OddCaps();
+    fixed.SwapOnLandscape = false;
+    const std::vector<CapsCase> cases{
+        {"recording portrait", [] { return std::make_unique<TRecordingPrinterDevice>(OddCaps()); }, poPortrait,
+         {600, 300, 5100, 6600, 4900, 6400, 90, 110}},
+        {"recording landscape", [] { return std::make_unique<TRecordingPrinterDevice>(OddCaps()); }, poLandscape,
+         {300, 600, 6600, 5100, 6400, 4900, 110, 90}},
+        {"recording that does not turn", [fixed] { return std::make_unique<TRecordingPrinterDevice>(fixed); },
+         poLandscape, {600, 300, 5100, 6600, 4900, 6400, 90, 110}},
+        {"PDF portrait", [] { return std::make_unique<TPdfPrinterDevice>(); }, poPortrait,
+         {600, 600, 4960, 7016, 4760, 6816, 100, 100}},
+        {"PDF landscape", [] { return std::make_unique<TPdfPrinterDevice>(); }, poLandscape,
+         {600, 600, 7016, 4960, 6816, 4760, 100, 100}},
+    };
+    for (const CapsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrinter printer;
+        WithDevice(printer, c.make());
+        printer.SetOrientation(c.orientation);
+        const auto expected = c.expected.Values();
+        for (size_t i = 0; i < kIndices.size(); ++i) {
+            EXPECT_EQ(GetDeviceCaps(printer.Handle(), kIndices[i]), expected[i]) << IndexName(kIndices[i]);
+            EXPECT_EQ(printer.DeviceCaps(kIndices[i]), expected[i]) << IndexName(kIndices[i]);
+        }
+        EXPECT_EQ(printer.PageWidth(), c.expected.horz);
+        EXPECT_EQ(printer.PageHeight(), c.expected.vert);
+        EXPECT_EQ(printer.DeviceCaps(12345), 0) << "an unknown index";
+    }
+}
+
+TEST(PrinterCaps, HandleIsThePrinterItself)
+{
+    TPrinter printer;
+    WithDevice(printer, std::make_unique<TRecordingPrinterDevice>(OddCaps()));
+    EXPECT_EQ(printer.Handle(), static_cast<HDC>(&printer));
+}
+
+TEST(PrinterCaps, QueriesAreAskedOfTheDeviceEveryTime)
+{
+    TPrinter printer;
+    auto owned = std::make_unique<TRecordingPrinterDevice>(OddCaps());
+    TRecordingPrinterDevice* device = owned.get();
+    WithDevice(printer, std::move(owned));
+
+    EXPECT_EQ(printer.PageWidth(), 4900);
+    EXPECT_EQ(GetDeviceCaps(printer.Handle(), PHYSICALOFFSETX), 90);
+    device->Caps().PrintableWidth = 4000;
+    device->Caps().OffsetX = 300;
+    EXPECT_EQ(printer.PageWidth(), 4000);
+    EXPECT_EQ(GetDeviceCaps(printer.Handle(), PHYSICALOFFSETX), 300);
+
+    const int before = device->QueryCount();
+    printer.DeviceCaps(HORZRES);
+    printer.DeviceCaps(HORZRES);
+    EXPECT_EQ(device->QueryCount(), before + 2);
+
+    // The orientation is the printer's: the same device answers for the new one at once.
+    printer.SetOrientation(poLandscape);
+    EXPECT_EQ(printer.PageWidth(), 6400);
+    EXPECT_EQ(printer.DeviceCaps(PHYSICALWIDTH), 6600);
+}
+
+TEST(PrinterCaps, WithoutADeviceEveryQueryRaises)
+{
+    TPrinter printer;
+    printer.SetDevices({}, -1);
+    EXPECT_EQ(printer.Device(), nullptr);
+    EXPECT_EQ(printer.PrinterIndex(), -1);
+    for (int index : kIndices) EXPECT_THROW(printer.DeviceCaps(index), EPrinter) << IndexName(index);
+    ExpectPrinterError([&] { printer.Handle(); }, "Handle");
+    ExpectPrinterError([&] { printer.PageWidth(); }, "PageWidth");
+    ExpectPrinterError([&] { printer.PageHeight(); }, "PageHeight");
+    ExpectPrinterError([&] { printer.BeginDoc(); }, "BeginDoc");
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_THROW(GetDeviceCaps(nullptr, HORZRES), EPrinter);
+    try {
+        printer.Handle();
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("There is no default printer currently selected"));
+    }
+    // Measuring still works: the canvas exists without a device.
+    EXPECT_NE(printer.Canvas(), nullptr);
+    EXPECT_EQ(printer.Canvas()->Surface(), nullptr);
+}
+
+TEST(PrinterCaps, AFailingDeviceRaisesForQueriesAndForTheJob)
+{
+    TPrinter printer;
+    auto owned = std::make_unique<TRecordingPrinterDevice>(OddCaps());
+    TRecordingPrinterDevice* device = owned.get();
+    WithDevice(printer, std::move(owned));
+    device->FailQueries = true;
+    for (int index : kIndices) EXPECT_THROW(GetDeviceCaps(printer.Handle(), index), EPrinter) << IndexName(index);
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_TRUE(device->Log().isEmpty());
+    device->FailQueries = false;
+    EXPECT_EQ(printer.PageHeight(), 6400);
+}
+
+// ---- selecting devices ---------------------------------------------------------------------
+
+TEST(PrinterDevices, ListSelectAndRefuseWhatIsOutOfRange)
+{
+    TPrinter printer;
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::make_unique<TRecordingPrinterDevice>(OddCaps(), QStringLiteral("First")));
+    devices.push_back(std::make_unique<TPdfPrinterDevice>());
+    printer.SetDevices(std::move(devices), 1);
+    EXPECT_EQ(printer.Printers(), (QStringList{QStringLiteral("First"), QStringLiteral("Print to PDF")}));
+    EXPECT_EQ(printer.PrinterIndex(), 1);
+    EXPECT_EQ(printer.PageWidth(), 4760);
+
+    printer.SetPrinterIndex(0);
+    EXPECT_EQ(printer.Device()->Name(), QStringLiteral("First"));
+    EXPECT_EQ(printer.PageWidth(), 4900);
+    EXPECT_THROW(printer.SetPrinterIndex(2), EPrinter);
+    EXPECT_THROW(printer.SetPrinterIndex(-2), EPrinter);
+    EXPECT_EQ(printer.PrinterIndex(), 0);
+
+    const int added = printer.AddDevice(std::make_unique<TRecordingPrinterDevice>(OddCaps(), QStringLiteral("Third")));
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(printer.PrinterIndex(), 0) << "adding a device keeps the selection";
+
+    TPrinter empty;
+    empty.SetDevices({}, -1);
+    EXPECT_EQ(empty.AddDevice(std::make_unique<TPdfPrinterDevice>()), 0);
+    EXPECT_EQ(empty.PrinterIndex(), 0) << "the first device added becomes selected";
+}
+
+TEST(PrinterDevices, TheApplicationPrinterOffersThePdfPrinter)
+{
+    TPrinter* printer = Printer();
+    ASSERT_EQ(printer, Printer()) << "one printer object";
+    // The lazy load ran without a print server: the system's queues (none here, or
+    // whatever the machine has) and the built-in PDF printer last.
+    TPrinter fresh;
+    fresh.LoadSystemPrinters();
+    const QStringList queues = TCupsPrinterDevice::QueueNames();
+    ASSERT_FALSE(fresh.Printers().isEmpty());
+    EXPECT_EQ(fresh.Printers().last(), QStringLiteral("Print to PDF"));
+    EXPECT_EQ(fresh.Printers().size(), queues.size() + 1);
+    if (TCupsPrinterDevice::DefaultQueue().isEmpty()) {
+        EXPECT_EQ(fresh.PrinterIndex(), fresh.Printers().size() - 1);
+    }
+
+    RecordingPrinterScope scope(OddCaps());
+    EXPECT_EQ(Printer()->Printers(), QStringList{QStringLiteral("Recording printer")});
+    EXPECT_EQ(Printer()->PageWidth(), 4900);
+}
+
+// ---- job rules -------------------------------------------------------------------------------
+
+class PrinterJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<TRecordingPrinterDevice>(OddCaps());
+        device = owned.get();
+        WithDevice(printer, std::move(owned));
+    }
+
+    TPrinter printer;
+    TRecordingPrinterDevice* device = nullptr;
+};
+
+TEST_F(PrinterJob, CallsOutOfTurnRaise)
+{
+    ExpectPrinterError([&] { printer.NewPage(); }, "NewPage before BeginDoc");
+    ExpectPrinterError([&] { printer.EndDoc(); }, "EndDoc before BeginDoc");
+    printer.Abort();  // nothing to abort: no effect
+    EXPECT_FALSE(printer.Aborted());
+    EXPECT_TRUE(device->Log().isEmpty());
+
+    printer.BeginDoc();
+    EXPECT_TRUE(printer.Printing());
+    ExpectPrinterError([&] { printer.BeginDoc(); }, "BeginDoc twice");
+    ExpectPrinterError([&] { printer.SetOrientation(poLandscape); }, "orientation during a job");
+    ExpectPrinterError([&] { printer.SetPrinterIndex(0); }, "selection during a job");
+    ExpectPrinterError([&] { printer.SetDevices({}, -1); }, "devices during a job");
+    EXPECT_EQ(printer.Orientation(), poPortrait);
+    EXPECT_TRUE(printer.Printing()) << "the refused calls leave the job running";
+    printer.EndDoc();
+    EXPECT_FALSE(printer.Printing());
+    ExpectPrinterError([&] { printer.NewPage(); }, "NewPage after EndDoc");
+    ExpectPrinterError([&] { printer.EndDoc(); }, "EndDoc twice");
+    EXPECT_EQ(device->Log(), (QStringList{"BeginDoc", "EndDoc"}));
+    printer.SetOrientation(poLandscape);
+    EXPECT_EQ(printer.Orientation(), poLandscape);
+}
+
+TEST_F(PrinterJob, SheetsKeepWhatWasPlacedInCanvasCoordinates)
+{
+    TCanvas* canvas = printer.Canvas();
+    EXPECT_EQ(canvas->Surface(), nullptr) << "outside a job the canvas only measures";
+    auto page = PageWithSquare(printer.Handle(), 5100, 6600, Rect(690, 710, 990, 1010));
+
+    printer.BeginDoc();
+    EXPECT_EQ(printer.PageNumber(), 1);
+    EXPECT_EQ(printer.Canvas(), canvas) << "one persistent canvas";
+    ASSERT_NE(canvas->Surface(), nullptr);
+    canvas->Draw(-90, -110, page.get());
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    const int32_t halfWidth = RoundToInt32(printer.PageWidth() * 0.5L);
+    canvas->StretchDraw(Rect(0, 0, halfWidth, printer.PageHeight()), page.get());
+    BlackSquare(canvas, Rect(10, 20, 30, 40));
+    EXPECT_EQ(device->Sheets().size(), 1u) << "the finished sheet is kept while the job runs";
+    printer.EndDoc();
+    EXPECT_EQ(canvas->Surface(), nullptr);
+
+    EXPECT_EQ(device->Log(), (QStringList{"BeginDoc", "NewPage", "EndDoc"}));
+    const auto& sheets = device->Sheets();
+    ASSERT_EQ(sheets.size(), 2u);
+    for (const TMetafile& sheet : sheets) {
+        EXPECT_EQ(sheet.Width(), 4900);
+        EXPECT_EQ(sheet.Height(), 6400);
+    }
+    ASSERT_EQ(sheets[0].Records().size(), 1u);
+    EXPECT_EQ(sheets[0].Records()[0].Kind, TMetaRecordKind::Metafile);
+    EXPECT_EQ(sheets[0].Records()[0].Box, Rect(-90, -110, -90 + 5100, -110 + 6600));
+    ASSERT_TRUE(sheets[0].Records()[0].Nested);
+    EXPECT_EQ(sheets[0].Records()[0].Nested->Records().size(), 1u);
+
+    ASSERT_EQ(sheets[1].Records().size(), 2u);
+    EXPECT_EQ(sheets[1].Records()[0].Kind, TMetaRecordKind::Metafile);
+    EXPECT_EQ(sheets[1].Records()[0].Box, Rect(0, 0, 2450, 6400));
+    EXPECT_EQ(sheets[1].Records()[1].Kind, TMetaRecordKind::Rectangle);
+    EXPECT_EQ(sheets[1].Records()[1].Box, Rect(10, 20, 30, 40));
+}
+
+TEST_F(PrinterJob, LandscapeSheetsAreTheTurnedPrintableArea)
+{
+    printer.SetOrientation(poLandscape);
+    printer.BeginDoc();
+    BlackSquare(printer.Canvas(), Rect(0, 0, 5, 5));
+    printer.EndDoc();
+    ASSERT_EQ(device->Sheets().size(), 1u);
+    EXPECT_EQ(device->Sheets()[0].Width(), 6400);
+    EXPECT_EQ(device->Sheets()[0].Height(), 4900);
+}
+
+TEST_F(PrinterJob, AbortDiscardsEverySheet)
+{
+    printer.BeginDoc();
+    BlackSquare(printer.Canvas(), Rect(0, 0, 5, 5));
+    printer.NewPage();
+    BlackSquare(printer.Canvas(), Rect(0, 0, 5, 5));
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_TRUE(printer.Aborted());
+    EXPECT_TRUE(device->Sheets().empty()) << "nothing reached the printer";
+    EXPECT_EQ(printer.Canvas()->Surface(), nullptr);
+    EXPECT_EQ(device->Log(), (QStringList{"BeginDoc", "NewPage", "Abort"}));
+    ExpectPrinterError([&] { printer.EndDoc(); }, "EndDoc after Abort");
+
+    // The next job starts clean.
+    printer.BeginDoc();
+    EXPECT_FALSE(printer.Aborted());
+    printer.EndDoc();
+    EXPECT_EQ(device->Sheets().size(), 1u);
+    EXPECT_TRUE(device->Sheets()[0].Records().empty());
+}
+
+TEST_F(PrinterJob, CanvasFontFollowsTheVerticalResolution)
+{
+    TFont* font = printer.Canvas()->Font();
+    EXPECT_EQ(font->PixelsPerInch(), 300);
+    font->SetSize(12);
+    EXPECT_EQ(font->Height(), -50);
+
+    // Landscape exchanges the resolutions: the job's canvas follows at BeginDoc, and a
+    // size in points stays a size in points.
+    printer.SetOrientation(poLandscape);
+    printer.BeginDoc();
+    EXPECT_EQ(font->PixelsPerInch(), 600);
+    EXPECT_EQ(font->Size(), 12);
+    EXPECT_EQ(font->Height(), -100);
+    printer.EndDoc();
+
+    device->Caps().PixelsPerInchY = 1200;
+    printer.SetOrientation(poPortrait);
+    EXPECT_EQ(printer.Canvas()->Font()->PixelsPerInch(), 1200);
+    EXPECT_EQ(printer.Canvas()->Font()->Height(), -200);
+}
+
+// ---- the built-in PDF printer ----------------------------------------------------------
+
+TEST(PdfPrinter, OutputFileComesFromTheTitleUnlessSet)
+{
+    TPdfPrinterDevice device;
+    const QDir home = QDir::home();
+    EXPECT_EQ(device.OutputFileFor(QStringLiteral("Quarterly report")), home.filePath("Quarterly report.pdf"));
+    EXPECT_EQ(device.OutputFileFor(QStringLiteral("a/b:c")), home.filePath("a_b_c.pdf"));
+    EXPECT_EQ(device.OutputFileFor(QString()), home.filePath("KsPreview.pdf"));
+    EXPECT_EQ(device.OutputFileFor(QStringLiteral("../x")), home.filePath("KsPreview.._x.pdf"));
+    EXPECT_EQ(device.OutputFileFor(QStringLiteral("done.PDF")), home.filePath("done.PDF"));
+    device.SetOutputFile(QStringLiteral("/tmp/chosen.pdf"));
+    EXPECT_EQ(device.OutputFileFor(QStringLiteral("Quarterly report")), QStringLiteral("/tmp/chosen.pdf"));
+}
+
+class PdfPrinterJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        output = dir.File(QStringLiteral("job.pdf"));
+        auto owned = std::make_unique<TPdfPrinterDevice>(output);
+        device = owned.get();
+        WithDevice(printer, std::move(owned));
+    }
+
+    // Sheet 1: a square straight on the canvas at the printable origin + 1 inch.
+    // Sheet 2: a page picture of the physical sheet placed at (-left, -top), its square
+    // at 2 x 4 inches from the paper's corner.
+    void PrintTwoSheets()
+    {
+        printer.Title = QStringLiteral("Two sheets");
+        const int32_t left = printer.DeviceCaps(PHYSICALOFFSETX);
+        const int32_t top = printer.DeviceCaps(PHYSICALOFFSETY);
+        auto page = PageWithSquare(printer.Handle(), printer.DeviceCaps(PHYSICALWIDTH),
+                                   printer.DeviceCaps(PHYSICALHEIGHT), Rect(1200, 2400, 1500, 2700));
+        printer.BeginDoc();
+        BlackSquare(printer.Canvas(), Rect(600, 600, 900, 900));
+        printer.NewPage();
+        printer.Canvas()->Draw(-left, -top, page.get());
+        printer.EndDoc();
+    }
+
+    TempDir dir;
+    QString output;
+    TPrinter printer;
+    TPdfPrinterDevice* device = nullptr;
+};
+
+// At 150 pixels per inch one rendered pixel is four sheet pixels.
+constexpr int kRenderDpi = 150;
+
+void ExpectSquareAt(const QString& pdf, int page, QRect expected, const QString& artifact)
+{
+    QString error;
+    const QImage image = RenderPdfPage(pdf, page, kRenderDpi, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    image.save(ArtifactPath(artifact));
+    const QRect mark = DarkBounds(image);
+    ASSERT_FALSE(mark.isEmpty()) << "page " << page << " is blank";
+    EXPECT_NEAR(mark.left(), expected.left(), 2) << "page " << page;
+    EXPECT_NEAR(mark.top(), expected.top(), 2) << "page " << page;
+    EXPECT_NEAR(mark.right(), expected.right(), 2) << "page " << page;
+    EXPECT_NEAR(mark.bottom(), expected.bottom(), 2) << "page " << page;
+}
+
+TEST_F(PdfPrinterJob, TwoSheetsBecomeTwoA4PagesWithTheMarksInPlace)
+{
+    PrintTwoSheets();
+    ASSERT_TRUE(QFileInfo::exists(output));
+    EXPECT_EQ(device->LastOutputFile(), output);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{"job.pdf"}) << "no temporary file left";
+
+    const PdfInfo info = ReadPdfInfo(output);
+    ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_EQ(info.PageSizeName, QStringLiteral("A4"));
+    EXPECT_NEAR(info.WidthPoints, 595.3, 0.5);
+    EXPECT_NEAR(info.HeightPoints, 841.9, 0.5);
+
+    // Sheet pixels 100 + 600 .. 100 + 900 (exclusive) at 600 per inch: 175 .. 249 at 150.
+    ExpectSquareAt(output, 1, QRect(QPoint(175, 175), QPoint(249, 249)), "pdf-printer-sheet1.png");
+    // The page picture's square at paper pixels 1200 .. 1500 x 2400 .. 2700.
+    ExpectSquareAt(output, 2, QRect(QPoint(300, 600), QPoint(374, 674)), "pdf-printer-sheet2.png");
+}
+
+TEST_F(PdfPrinterJob, LandscapeJobGivesLandscapePages)
+{
+    printer.SetOrientation(poLandscape);
+    PrintTwoSheets();
+    const PdfInfo info = ReadPdfInfo(output);
+    ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_NEAR(info.WidthPoints, 841.9, 0.5);
+    EXPECT_NEAR(info.HeightPoints, 595.3, 0.5);
+    ExpectSquareAt(output, 1, QRect(QPoint(175, 175), QPoint(249, 249)), "pdf-printer-landscape1.png");
+    ExpectSquareAt(output, 2, QRect(QPoint(300, 600), QPoint(374, 674)), "pdf-printer-landscape2.png");
+    QString error;
+    const QImage image = RenderPdfPage(output, 1, kRenderDpi, &error);
+    EXPECT_GT(image.width(), image.height());
+}
+
+TEST_F(PdfPrinterJob, PrintingOutsideThePrintableAreaIsClipped)
+{
+    auto page = PageWithSquare(printer.Handle(), 4960, 7016, Rect(0, 0, 4960, 7016));
+    printer.BeginDoc();
+    printer.Canvas()->Draw(-100, -100, page.get());
+    printer.EndDoc();
+    QString error;
+    const QImage image = RenderPdfPage(output, 1, kRenderDpi, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    // The unprintable border (100 sheet pixels = 25 rendered) stays white.
+    const QRect mark = DarkBounds(image);
+    EXPECT_NEAR(mark.left(), 25, 1);
+    EXPECT_NEAR(mark.top(), 25, 1);
+    EXPECT_NEAR(mark.right(), image.width() - 26, 2);
+    EXPECT_NEAR(mark.bottom(), image.height() - 26, 2);
+}
+
+TEST_F(PdfPrinterJob, AbortLeavesNoFileAndAnEarlierOutputUntouched)
+{
+    printer.BeginDoc();
+    BlackSquare(printer.Canvas(), Rect(600, 600, 900, 900));
+    printer.NewPage();
+    BlackSquare(printer.Canvas(), Rect(600, 600, 900, 900));
+    printer.Abort();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << "the temporary file is gone too";
+
+    {
+        QFile earlier(output);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    printer.BeginDoc();
+    BlackSquare(printer.Canvas(), Rect(600, 600, 900, 900));
+    printer.NewPage();
+    {
+        QFile during(output);
+        ASSERT_TRUE(during.open(QIODevice::ReadOnly));
+        EXPECT_EQ(during.readAll(), QByteArray("earlier")) << "the job does not write over the output as it goes";
+    }
+    printer.Abort();
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"job.pdf"});
+}
+
+TEST_F(PdfPrinterJob, AnUnwritableOutputRaisesAtBeginDoc)
+{
+    device->SetOutputFile(dir.File(QStringLiteral("missing/folder/job.pdf")));
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    EXPECT_FALSE(printer.Printing());
+}
