@@ -47,6 +47,18 @@ void TApplication::Initialize(int& argc, char** argv)
     app_ = std::make_unique<QApplication>(argc, argv);
 }
 
+TApplication::~TApplication()
+{
+    // Too late to destroy Qt safely here; the process is ending anyway.
+    (void)app_.release();
+}
+
+void TApplication::Finalize()
+{
+    mainForm_ = nullptr;
+    app_.reset();
+}
+
 void TApplication::Register(QWidget* form)
 {
     if (!mainForm_) mainForm_ = form;

@@ -22,8 +22,12 @@ private:
 
 class TApplication {
 public:
+    ~TApplication();
     // Creates the Qt application (once) with the process arguments.
     void Initialize(int& argc, char** argv);
+    // Destroys the Qt application; programs call it before main returns, because Qt
+    // cannot be torn down from static destructors.
+    void Finalize();
     // Creates a form (any QWidget type) owned by the application; the first created
     // form is the main form, whose closing ends Run.
     template <class T>

@@ -14,5 +14,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     Application->Initialize(argc, argv);
     Screen->SetPixelsPerInch(96);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    Application->Finalize();
+    return result;
 }
