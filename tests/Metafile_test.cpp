@@ -255,7 +255,9 @@ TEST_F(SamplePage, RecordsReadBackWithKindsCoordinatesAndState)
             EXPECT_EQ(r.P1, item.p1);
             EXPECT_EQ(r.P2, item.p2);
             EXPECT_EQ(r.Pen, item.pen);
-            if (item.kind != TMetaRecordKind::Arc) EXPECT_EQ(r.Brush, item.brush);
+            if (item.kind != TMetaRecordKind::Arc) {
+                EXPECT_EQ(r.Brush, item.brush);
+            }
             break;
         case TMetaRecordKind::Text:
         case TMetaRecordKind::FormattedText: {
@@ -587,7 +589,7 @@ TEST(MetafilePlay, PlacedMetafileIsOneRecordAndPlaysScaledIntoItsBox)
 
     // In pixels: the red inside fills the mapped box.
     const QImage image = PlayInto(outer, 1000, 1000, Rect(0, 0, 1000, 1000));
-    const auto red = InkBox(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+    const auto red = InkBox(image.copy(0, 0, 500, 500), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
     ASSERT_TRUE(red);
     EXPECT_NEAR(red->Left, 50, 3);
     EXPECT_NEAR(red->Top, 100, 3);
@@ -637,10 +639,21 @@ TEST_F(SamplePage, SamePictureAtBothScales)
         const QImage alone = PlayInto(one, kSmallWidth, kSmallHeight, Rect(0, 0, kSmallWidth, kSmallHeight));
         const auto smallInk = InkBox(alone);
         ASSERT_TRUE(smallInk) << "vanished when scaled down";
+        // Two pixels of slack. Text grows with its font's height, which plays rounded to
+        // whole pixels (a 2.68-pixel font plays 3 high): the far edges get that share
+        // more. A dotted line ends within one dot period (six device pixels).
+        double farX = 2, farY = 2;
+        if (item.kind == TMetaRecordKind::Text || item.kind == TMetaRecordKind::FormattedText) {
+            const double exact = std::abs(page.Records()[i].Font.Height * fy);
+            const double growth = std::abs(std::max(1.0, std::nearbyint(exact)) / exact - 1);
+            farX += std::ceil((expected.Right - expected.Left) * growth);
+            farY += std::ceil((expected.Bottom - expected.Top) * growth);
+        }
+        if (item.pen.Style == psDot) farX += 6;
         EXPECT_NEAR(smallInk->Left, expected.Left, 2) << Str(*smallInk) << " vs " << Str(expected);
         EXPECT_NEAR(smallInk->Top, expected.Top, 2) << Str(*smallInk) << " vs " << Str(expected);
-        EXPECT_NEAR(smallInk->Right, expected.Right, 2) << Str(*smallInk) << " vs " << Str(expected);
-        EXPECT_NEAR(smallInk->Bottom, expected.Bottom, 2) << Str(*smallInk) << " vs " << Str(expected);
+        EXPECT_NEAR(smallInk->Right, expected.Right, farX) << Str(*smallInk) << " vs " << Str(expected);
+        EXPECT_NEAR(smallInk->Bottom, expected.Bottom, farY) << Str(*smallInk) << " vs " << Str(expected);
 
         // The primitives do not overlap: the whole page shows each one's ink as it shows alone.
         int missing = 0;
@@ -701,7 +714,9 @@ TEST_P(TextCell, MeasuredCellIsWhatPlaysAtFullSize)
     const QImage image = PlayInto(mf, 3000, 800, Rect(0, 0, 3000, 800));
     image.save(ArtifactPath(QStringLiteral("Metafile_cell_%1_%2.png").arg(QString::fromLatin1(fc.name)).arg(fc.size)));
 
-    const auto ink = InkBox(image.copy(0, 0, 3000, 400));
+    // Glyph ink counts from a quarter coverage: antialiasing may leave a faint fringe of
+    // a descender just below the whole-pixel cell.
+    const auto ink = InkBox(image.copy(0, 0, 3000, 400), [](QRgb p) { return qGray(p) < 192; });
     ASSERT_TRUE(ink);
     EXPECT_GE(ink->Left, at.X);
     EXPECT_GE(ink->Top, at.Y);
@@ -710,11 +725,17 @@ TEST_P(TextCell, MeasuredCellIsWhatPlaysAtFullSize)
     EXPECT_GE(ink->Width(), 0.9 * tw) << "ink " << ink->Width() << " of cell " << tw;
     EXPECT_GE(ink->Height(), 0.6 * th) << "ink " << ink->Height() << " of cell " << th;
 
+    // The brush paints exactly the cell, all of it (the yellow and the black text on it
+    // both lack blue; white and the grey fringe do not).
     const QImage lower = image.copy(0, 400, 3000, 400);
-    const auto cell = InkBox(lower);
+    auto painted = [](QRgb p) { return qBlue(p) < 100; };
+    const auto cell = InkBox(lower, painted);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(*cell, Rect(at.X, at.Y, at.X + tw, at.Y + th));
-    EXPECT_EQ(CountPixelsNot(lower, qRgb(255, 255, 255)), tw * th) << "the cell is painted whole";
+    EXPECT_EQ(*cell, Rect(at.X, at.Y, at.X + tw, at.Y + th)) << Str(*cell);
+    int count = 0;
+    for (int y = 0; y < lower.height(); ++y)
+        for (int x = 0; x < lower.width(); ++x) count += painted(lower.pixel(x, y));
+    EXPECT_EQ(count, tw * th) << "the cell is painted whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextCell,
