@@ -69,7 +69,8 @@ TEST(ExtendedConstants, HaveTheExactBitPatterns)
 {
     ExpectBits(kInchesPerMm, 0xA13DA4F59C2BFA7Aull, 0x3FFA);
     ExpectBits(kOneHundredth, 0xA3D70A3D70A3D70Aull, 0x3FF8);
-    EXPECT_NEAR(double(kInchesPerMm), 1.0 / 25.403, 1e-18);
+    EXPECT_NEAR(double(kInchesPerMm), 1.0 / 25.403, 1e-17);
+    EXPECT_LT(std::fabs(kInchesPerMm * 25.403L - 1.0L), 1e-18L);
 }
 
 TEST(DivideChecked, ZeroDivisorRaises)
