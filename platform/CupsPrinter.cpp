@@ -63,6 +63,12 @@ QStringList TCupsPrinterDevice::QueueNames() { return SystemQueues().names; }
 
 QString TCupsPrinterDevice::DefaultQueue() { return SystemQueues().defaultQueue; }
 
+void TCupsPrinterDevice::SetServer(const QString& server)
+{
+    const QByteArray name = server.toUtf8();
+    cupsSetServer(server.isEmpty() ? nullptr : name.constData());
+}
+
 QPrinter& TCupsPrinterDevice::Queue() const
 {
     if (!printer_) {
@@ -72,6 +78,10 @@ QPrinter& TCupsPrinterDevice::Queue() const
         if (!printer->isValid() || printer->printerName() != queue_)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(queue_));
         printer->setPageOrientation(QPageLayout::Portrait);
+        // QPrinter starts with margins of its own; the printable area is what the
+        // driver can reach, so the margins become the driver's minimum ones.
+        const QPageLayout layout = printer->pageLayout();
+        printer->setPageMargins(layout.minimumMargins(), layout.units());
         printer_ = std::move(printer);
     }
     return *printer_;

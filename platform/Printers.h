@@ -152,6 +152,9 @@ public:
     // Names of the system's queues and the default one (empty when there is none).
     static QStringList QueueNames();
     static QString DefaultQueue();
+    // Points this process's CUPS clients at a server (a host or a Unix socket path);
+    // empty: back to the system's default.
+    static void SetServer(const QString& server);
 
 private:
     struct Job;
