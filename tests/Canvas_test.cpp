@@ -1,0 +1,854 @@
+// The canvas on a QImage: the classic pixel rules of every primitive, and the canvas
+// front end (state handed to the surface, dispatch of Draw/StretchDraw).
+#include "Canvas.h"
+
+#include "Graphics.h"
+#include "Metafile.h"
+#include "Picture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kYellow = 0xFFFFFF00;
+
+QRgb Px(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+// Bounding box (half-open) of the pixels that differ from a colour; empty when none.
+QRect PaintedBounds(const QImage& image, QRgb background = kWhite)
+{
+    int l = image.width(), t = image.height(), r = -1, b = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Px(image, x, y) != background) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// A white RGB32 image with a canvas over it.
+class CanvasOnImage : public ::testing::Test {
+protected:
+    explicit CanvasOnImage(int w = 100, int h = 100) : image(w, h, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        canvas = std::make_unique<TImageCanvas>(&image);
+    }
+    void Reset(QRgb colour = kWhite) { image.fill(colour); }
+
+    QImage image;
+    std::unique_ptr<TImageCanvas> canvas;
+};
+
+// ---- Rectangle -------------------------------------------------------------------------------
+
+struct CornerOrder {
+    int x1, y1, x2, y2;
+};
+
+class RectangleCorners : public CanvasOnImage, public ::testing::WithParamInterface<CornerOrder> {};
+
+TEST_P(RectangleCorners, OnePixelPenCoversTheHalfOpenBox)
+{
+    const CornerOrder c = GetParam();
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clRed);
+    canvas->Rectangle(c.x1, c.y1, c.x2, c.y2);
+
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 10, 10, 10));
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) {
+            const bool border = x == 10 || x == 19 || y == 10 || y == 19;
+            ASSERT_EQ(Px(image, x, y), border ? kBlack : kRed) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyOrder, RectangleCorners,
+                         ::testing::Values(CornerOrder{10, 10, 20, 20}, CornerOrder{20, 20, 10, 10},
+                                           CornerOrder{20, 10, 10, 20}, CornerOrder{10, 20, 20, 10}));
+
+TEST_F(CanvasOnImage, RectangleWithClearPenOrClearBrush)
+{
+    canvas->Pen()->SetStyle(psClear);
+    canvas->Brush()->SetColor(clRed);
+    canvas->Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 10, 10, 10));
+    EXPECT_EQ(Px(image, 10, 10), kRed);
+
+    Reset();
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 10, 10, 10));
+    EXPECT_EQ(Px(image, 15, 15), kWhite);  // inside untouched
+    EXPECT_EQ(Px(image, 19, 15), kBlack);
+
+    Reset();
+    canvas->Rectangle(10, 10, 10, 20);  // empty box: nothing
+    EXPECT_TRUE(PaintedBounds(image).isNull());
+}
+
+struct WidePen {
+    TPenStyle style;
+    int width;
+    QRect covered;  // painted pixels
+    int band;       // thickness of the outline
+};
+
+class RectangleWidePen : public CanvasOnImage, public ::testing::WithParamInterface<WidePen> {};
+
+TEST_P(RectangleWidePen, BandAroundTheOutline)
+{
+    const WidePen w = GetParam();
+    canvas->Pen()->SetStyle(w.style);
+    canvas->Pen()->SetWidth(w.width);
+    canvas->Brush()->SetColor(clRed);
+    canvas->Rectangle(10, 10, 30, 30);
+    EXPECT_EQ(PaintedBounds(image), w.covered);
+    const int mid = w.covered.center().y();
+    for (int i = 0; i < w.band; ++i) {
+        EXPECT_EQ(Px(image, w.covered.left() + i, mid), kBlack) << i;
+        EXPECT_EQ(Px(image, w.covered.right() - i, mid), kBlack) << i;
+    }
+    EXPECT_EQ(Px(image, w.covered.left() + w.band, mid), kRed);
+    EXPECT_EQ(Px(image, w.covered.right() - w.band, mid), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, RectangleWidePen,
+    ::testing::Values(WidePen{psSolid, 0, QRect(10, 10, 20, 20), 1},  // never thinner than a pixel
+                      WidePen{psSolid, 3, QRect(9, 9, 22, 22), 3},    // centred on the outline
+                      WidePen{psSolid, 4, QRect(9, 9, 22, 22), 4},    // the odd pixel goes inside
+                      WidePen{psInsideFrame, 4, QRect(10, 10, 20, 20), 4},
+                      WidePen{psDot, 3, QRect(9, 9, 22, 22), 3}));  // wide styled pens draw solid
+
+// ---- Lines -----------------------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    QPoint from, to;
+};
+
+class LineEnds : public CanvasOnImage, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineEnds, EndPointIsNotPainted)
+{
+    const LineCase c = GetParam();
+    canvas->MoveTo(c.from.x(), c.from.y());
+    canvas->LineTo(c.to.x(), c.to.y());
+
+    const int steps = std::max(std::abs(c.to.x() - c.from.x()), std::abs(c.to.y() - c.from.y()));
+    EXPECT_EQ(Px(image, c.from.x(), c.from.y()), kBlack);
+    EXPECT_EQ(Px(image, c.to.x(), c.to.y()), kWhite);
+    EXPECT_EQ(CountPixelsNot(image, kWhite), steps);  // one pixel per step, none twice
+    EXPECT_EQ(canvas->PenPos(), Point(c.to.x(), c.to.y()));
+    const QRect span(QPoint(std::min(c.from.x(), c.to.x()), std::min(c.from.y(), c.to.y())),
+                     QPoint(std::max(c.from.x(), c.to.x()), std::max(c.from.y(), c.to.y())));
+    EXPECT_TRUE(span.contains(PaintedBounds(image)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, LineEnds,
+    ::testing::Values(LineCase{"right", {10, 50}, {60, 50}}, LineCase{"left", {60, 50}, {10, 50}},
+                      LineCase{"down", {50, 10}, {50, 60}}, LineCase{"up", {50, 60}, {50, 10}},
+                      LineCase{"diagonal", {10, 10}, {40, 40}}, LineCase{"antidiagonal", {40, 10}, {10, 40}},
+                      LineCase{"shallow", {10, 20}, {70, 35}}, LineCase{"steep", {20, 80}, {27, 10}},
+                      LineCase{"oneStep", {5, 5}, {6, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasOnImage, ZeroLengthLineDrawsNothing)
+{
+    canvas->MoveTo(30, 30);
+    canvas->LineTo(30, 30);
+    EXPECT_EQ(CountPixelsNot(image, kWhite), 0);
+}
+
+TEST_F(CanvasOnImage, WideLineHasFlatCapsAndStopsBeforeTheEnd)
+{
+    canvas->Pen()->SetWidth(3);
+    canvas->MoveTo(10, 50);
+    canvas->LineTo(60, 50);
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 49, 50, 3));
+    EXPECT_EQ(CountPixelsNot(image, kWhite), 150);
+
+    Reset();
+    canvas->Pen()->SetWidth(4);
+    canvas->MoveTo(50, 60);
+    canvas->LineTo(50, 20);
+    EXPECT_EQ(PaintedBounds(image), QRect(49, 21, 4, 40));  // the odd pixel on the right
+}
+
+TEST_F(CanvasOnImage, DottedLineIsThreeOnThreeOff)
+{
+    canvas->Pen()->SetStyle(psDot);
+    canvas->MoveTo(10, 50);
+    canvas->LineTo(40, 50);
+    for (int x = 10; x < 45; ++x) {
+        const bool on = x < 40 && (x - 10) % 6 < 3;
+        EXPECT_EQ(Px(image, x, 50), on ? kBlack : kWhite) << x;
+    }
+}
+
+// ---- Pen modes --------------------------------------------------------------------------------
+
+// A background where every pixel differs from its neighbours, so an inversion in the
+// wrong place cannot go unnoticed.
+void PaintNoise(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x * y) & 0xFF));
+}
+
+TEST_F(CanvasOnImage, DottedRectangleInNotModeTwiceRestoresTheImage)
+{
+    PaintNoise(image);
+    const QImage original = image.copy();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Pen()->SetMode(pmNot);
+
+    canvas->Rectangle(20, 15, 71, 64);
+    EXPECT_NE(image, original);
+    // Only the dots are inverted: the first three pixels of the top edge, not the next three.
+    for (int x = 20; x < 26; ++x) {
+        const QRgb expected = x < 23 ? (~original.pixel(x, 15) | 0xFF000000) : original.pixel(x, 15);
+        EXPECT_EQ(image.pixel(x, 15), expected) << x;
+    }
+    EXPECT_EQ(image.pixel(40, 40), original.pixel(40, 40));  // the inside stays
+
+    canvas->Rectangle(20, 15, 71, 64);
+    EXPECT_EQ(image, original);
+}
+
+struct ModeShape {
+    const char* name;
+    TPenMode mode;
+    TPenStyle style;
+    int width;
+    int shape;  // 0 rectangle, 1 line, 2 ellipse, 3 arc
+};
+
+class PenModeTwice : public CanvasOnImage, public ::testing::WithParamInterface<ModeShape> {};
+
+TEST_P(PenModeTwice, RestoresTheImage)
+{
+    const ModeShape c = GetParam();
+    PaintNoise(image);
+    const QImage original = image.copy();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetColor(clAqua);
+    canvas->Pen()->SetStyle(c.style);
+    canvas->Pen()->SetWidth(c.width);
+    canvas->Pen()->SetMode(c.mode);
+    auto draw = [&] {
+        switch (c.shape) {
+        case 0: canvas->Rectangle(10, 10, 80, 70); break;
+        case 1:
+            canvas->MoveTo(5, 90);
+            canvas->LineTo(90, 7);
+            break;
+        case 2: canvas->Ellipse(10, 10, 80, 70); break;
+        case 3: canvas->Arc(10, 10, 80, 70, 80, 40, 10, 10); break;
+        }
+    };
+    draw();
+    EXPECT_NE(image, original);
+    draw();
+    EXPECT_EQ(image, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PenModeTwice,
+                         ::testing::Values(ModeShape{"notSolidRect", pmNot, psSolid, 1, 0},
+                                           ModeShape{"notWideRect", pmNot, psSolid, 5, 0},
+                                           ModeShape{"xorRect", pmXor, psSolid, 1, 0},
+                                           ModeShape{"notLine", pmNot, psSolid, 1, 1},
+                                           ModeShape{"notDashLine", pmNot, psDash, 1, 1},
+                                           ModeShape{"xorWideLine", pmXor, psSolid, 4, 1},
+                                           ModeShape{"notEllipse", pmNot, psSolid, 1, 2},
+                                           ModeShape{"notDotEllipse", pmNot, psDot, 1, 2},
+                                           ModeShape{"notArc", pmNot, psSolid, 1, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasOnImage, FilledEllipseInNotModeTwiceRestoresTheImage)
+{
+    PaintNoise(image);
+    const QImage original = image.copy();
+    canvas->Pen()->SetMode(pmNot);
+    canvas->Brush()->SetColor(clRed);
+    canvas->Ellipse(10, 10, 80, 70);
+    canvas->Pie(5, 5, 60, 60, 60, 30, 30, 5);
+    EXPECT_NE(image, original);
+    canvas->Pie(5, 5, 60, 60, 60, 30, 30, 5);
+    canvas->Ellipse(10, 10, 80, 70);
+    EXPECT_EQ(image, original);
+}
+
+// ---- Ellipse and arcs -------------------------------------------------------------------------
+
+TEST_F(CanvasOnImage, EllipseIsInscribedInTheHalfOpenBox)
+{
+    canvas->Brush()->SetColor(clRed);
+    canvas->Ellipse(30, 20, 10, 70);  // corners in any order
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 20, 20, 50));
+    EXPECT_EQ(Px(image, 20, 45), kRed);
+    EXPECT_EQ(Px(image, 10, 20), kWhite);  // the box's corner is outside the ellipse
+    EXPECT_EQ(Px(image, 10, 45), kBlack);  // leftmost point of the outline
+}
+
+// Box 10..50 (centre pixel 30, 30), radius 20.
+class ArcQuadrants : public CanvasOnImage {
+protected:
+    // Painted pixels in each quadrant around the centre (excluding the axes):
+    // [0] top-right, [1] top-left, [2] bottom-left, [3] bottom-right.
+    std::array<int, 4> Quadrants() const
+    {
+        std::array<int, 4> q{};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (Px(image, x, y) == kWhite || x == 30 || y == 30) continue;
+                const int index = y < 30 ? (x > 30 ? 0 : 1) : (x < 30 ? 2 : 3);
+                ++q[size_t(index)];
+            }
+        return q;
+    }
+};
+
+TEST_F(ArcQuadrants, RunsCounterClockwiseFromStartToEnd)
+{
+    // From 3 o'clock to 12 o'clock: the top-right quadrant only.
+    canvas->Arc(10, 10, 51, 51, 90, 30, 30, 0);
+    std::array<int, 4> q = Quadrants();
+    EXPECT_GT(q[0], 20);
+    EXPECT_EQ(q[1] + q[2] + q[3], 0);
+    EXPECT_EQ(Px(image, 50, 30), kBlack);  // starts on the radial
+    EXPECT_EQ(Px(image, 30, 10), kWhite);  // the end point itself is not painted
+
+    // Swapped: from 12 o'clock round to 3 o'clock, the other three quadrants.
+    Reset();
+    canvas->Arc(10, 10, 51, 51, 30, 0, 90, 30);
+    q = Quadrants();
+    EXPECT_EQ(q[0], 0);
+    EXPECT_GT(q[1], 20);
+    EXPECT_GT(q[2], 20);
+    EXPECT_GT(q[3], 20);
+}
+
+TEST_F(ArcQuadrants, EqualRadialsGiveTheWholeEllipse)
+{
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Arc(10, 10, 51, 51, 90, 30, 90, 30);
+    const QImage arc = image.copy();
+    EXPECT_EQ(PaintedBounds(arc), QRect(10, 10, 41, 41));
+    const std::array<int, 4> q = Quadrants();
+    EXPECT_EQ(q[0], q[2]);
+    EXPECT_EQ(q[1], q[3]);
+    EXPECT_GT(q[0], 20);
+}
+
+TEST_F(ArcQuadrants, PieClosesToTheCentreAndChordWithAStraightLine)
+{
+    canvas->Brush()->SetColor(clRed);
+    canvas->Pie(10, 10, 51, 51, 90, 30, 30, 0);
+    EXPECT_EQ(Px(image, 40, 20), kRed);    // inside the quadrant
+    EXPECT_EQ(Px(image, 30, 30), kBlack);  // the radii meet at the centre
+    EXPECT_EQ(Px(image, 40, 30), kBlack);  // radius along 3 o'clock
+    EXPECT_EQ(Px(image, 30, 20), kBlack);  // radius along 12 o'clock
+    std::array<int, 4> q = Quadrants();
+    EXPECT_EQ(q[1] + q[2] + q[3], 0);
+
+    Reset();
+    canvas->Chord(10, 10, 51, 51, 90, 30, 30, 0);
+    EXPECT_EQ(Px(image, 42, 19), kRed);    // between the chord and the curve
+    EXPECT_EQ(Px(image, 35, 25), kWhite);  // on the centre's side of the chord
+    EXPECT_EQ(Px(image, 40, 20), kBlack);  // on the chord from (50,30) to (30,10)
+}
+
+// ---- Text -------------------------------------------------------------------------------------
+
+TEST_F(CanvasOnImage, TextOutWithSolidBrushPaintsExactlyTheMeasuredCell)
+{
+    canvas->Font()->SetName(QStringLiteral("Arial"));
+    canvas->Font()->SetHeight(-16);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clYellow);
+    const QString text = QStringLiteral("Hello");
+    const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
+    ASSERT_GT(w, 20);
+    ASSERT_GE(h, 16);
+
+    canvas->TextOut(12, 7, text);
+    EXPECT_EQ(PaintedBounds(image), QRect(12, 7, w, h));
+    EXPECT_EQ(Px(image, 12, 7), kYellow);
+    EXPECT_EQ(Px(image, 12 + w - 1, 7 + h - 1), kYellow);
+    EXPECT_EQ(canvas->PenPos(), Point(12 + w, 7));
+
+    // Clear brush: only the glyphs, inside the cell, no background.
+    Reset();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(12, 7, text);
+    const QRect glyphs = PaintedBounds(image);
+    ASSERT_FALSE(glyphs.isNull());
+    EXPECT_TRUE(QRect(12, 7, w, h).contains(glyphs));
+    EXPECT_EQ(Px(image, 12, 7), kWhite);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_NE(Px(image, x, y), kYellow);
+}
+
+TEST_F(CanvasOnImage, TextBaselineSitsAtTheAscent)
+{
+    canvas->Font()->SetName(QStringLiteral("Arial"));
+    canvas->Font()->SetHeight(-40);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(5, 5, QStringLiteral("H"));  // no descender: the glyph ends on the baseline
+    const QRect glyph = PaintedBounds(image);
+    const int cell = canvas->TextHeight(QStringLiteral("H"));
+    EXPECT_GT(glyph.bottom(), 5 + cell / 2);
+    EXPECT_LT(glyph.bottom(), 5 + cell - 4);  // the descent stays empty
+}
+
+TEST(CanvasText, WidthsScaleWithTheHeight)
+{
+    // Hinting and kerning off: a width measured at printer resolution is what the same
+    // text takes when drawn ten times smaller, within rounding.
+    TCanvas canvas;
+    canvas.Font()->SetName(QStringLiteral("Times New Roman"));
+    const QString text = QStringLiteral("AVAVA Typography WAWA fi fl 0123456789");
+    canvas.Font()->SetHeight(-1000);
+    const int big = canvas.TextWidth(text);
+    canvas.Font()->SetHeight(-100);
+    const int small = canvas.TextWidth(text);
+    EXPECT_NEAR(big, small * 10, 10);
+    EXPECT_GT(canvas.TextHeight(text), 100);
+}
+
+TEST(CanvasText, PositiveHeightIsTheCellHeight)
+{
+    TCanvas canvas;
+    canvas.Font()->SetName(QStringLiteral("Arial"));
+    for (int cell : {12, 20, 37, 100}) {
+        canvas.Font()->SetHeight(cell);
+        const int h = canvas.TextHeight(QStringLiteral("0"));
+        EXPECT_LE(h, cell);
+        EXPECT_GE(h, cell - 2);
+    }
+}
+
+// ---- DrawText ---------------------------------------------------------------------------------
+
+class DrawTextOnImage : public CanvasOnImage {
+protected:
+    DrawTextOnImage() : CanvasOnImage(300, 200)
+    {
+        canvas->Font()->SetName(QStringLiteral("Arial"));
+        canvas->Font()->SetHeight(-14);
+        canvas->Brush()->SetColor(clYellow);  // each line's background shows where it went
+    }
+    int LineHeight() const { return canvas->TextHeight(QStringLiteral("0")); }
+    // The yellow extent of a pixel row.
+    std::pair<int, int> YellowSpan(int y) const
+    {
+        int l = -1, r = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (Px(image, x, y) == kYellow) {
+                if (l < 0) l = x;
+                r = x + 1;
+            }
+        return {l, r};
+    }
+};
+
+TEST_F(DrawTextOnImage, AlignsEachLine)
+{
+    const QString text = QStringLiteral("Centre me");
+    const int w = canvas->TextWidth(text);
+    struct Case {
+        unsigned flags;
+        int left;
+    } cases[] = {{DT_LEFT, 20}, {DT_CENTER, 20 + (200 - w) / 2}, {DT_RIGHT, 220 - w}};
+    for (const Case& c : cases) {
+        Reset();
+        TRect r = Rect(20, 30, 220, 100);
+        EXPECT_EQ(canvas->DrawText(text, r, c.flags), LineHeight());
+        EXPECT_EQ(YellowSpan(30), std::make_pair(c.left, c.left + w)) << c.flags;
+        EXPECT_EQ(PaintedBounds(image), QRect(c.left, 30, w, LineHeight())) << c.flags;
+    }
+}
+
+TEST_F(DrawTextOnImage, WordBreakFitsWordsAndLeavesLongWordsWhole)
+{
+    const QString text = QStringLiteral("alpha beta gamma");
+    const int width = canvas->TextWidth(QStringLiteral("alpha beta"));
+    TRect r = Rect(10, 10, 10 + width, 190);
+    EXPECT_EQ(canvas->DrawText(text, r, DT_WORDBREAK), 2 * LineHeight());
+    EXPECT_EQ(YellowSpan(10), std::make_pair(10, 10 + width));
+    EXPECT_EQ(YellowSpan(10 + LineHeight()), std::make_pair(10, 10 + canvas->TextWidth(QStringLiteral("gamma"))));
+
+    // One pixel narrower: "beta" goes down to the second line, and "gamma" no longer
+    // fits beside it.
+    Reset();
+    r = Rect(10, 10, 10 + width - 1, 190);
+    EXPECT_EQ(canvas->DrawText(text, r, DT_WORDBREAK), 3 * LineHeight());
+    EXPECT_EQ(YellowSpan(10).second, 10 + canvas->TextWidth(QStringLiteral("alpha")));
+    EXPECT_EQ(YellowSpan(10 + LineHeight()).second, 10 + canvas->TextWidth(QStringLiteral("beta")));
+
+    // A word wider than the rectangle is not broken; with DT_CALCRECT the rectangle widens.
+    TRect calc = Rect(0, 0, 20, 0);
+    const QString longWord = QStringLiteral("extraordinarily long");
+    EXPECT_EQ(canvas->DrawText(longWord, calc, DT_WORDBREAK | DT_CALCRECT), 2 * LineHeight());
+    EXPECT_EQ(calc, Rect(0, 0, canvas->TextWidth(QStringLiteral("extraordinarily")), 2 * LineHeight()));
+
+    // Without DT_WORDBREAK the text stays on one line; explicit line breaks always count.
+    calc = Rect(0, 0, 20, 0);
+    EXPECT_EQ(canvas->DrawText(longWord, calc, DT_CALCRECT), LineHeight());
+    calc = Rect(0, 0, 20, 0);
+    EXPECT_EQ(canvas->DrawText(QStringLiteral("one\ntwo\r\nthree"), calc, DT_CALCRECT), 3 * LineHeight());
+    calc = Rect(0, 0, 20, 0);
+    EXPECT_EQ(canvas->DrawText(QStringLiteral("one\ntwo"), calc, DT_CALCRECT | DT_SINGLELINE), LineHeight());
+}
+
+TEST_F(DrawTextOnImage, CalcRectDrawsNothing)
+{
+    TRect r = Rect(10, 10, 200, 20);
+    canvas->DrawText(QStringLiteral("measure only"), r, DT_CALCRECT);
+    EXPECT_EQ(CountPixelsNot(image, kWhite), 0);
+    EXPECT_EQ(r, Rect(10, 10, 10 + canvas->TextWidth(QStringLiteral("measure only")), 10 + LineHeight()));
+}
+
+TEST_F(DrawTextOnImage, ClipsToTheRectangleUnlessNoClip)
+{
+    const QString text = QStringLiteral("far too wide for this box");
+    TRect r = Rect(20, 20, 60, 25);
+    canvas->DrawText(text, r, DT_LEFT);
+    EXPECT_EQ(PaintedBounds(image), QRect(20, 20, 40, 5));
+
+    Reset();
+    canvas->DrawText(text, r, DT_LEFT | DT_NOCLIP);
+    EXPECT_EQ(PaintedBounds(image), QRect(20, 20, canvas->TextWidth(text), LineHeight()));
+}
+
+TEST_F(DrawTextOnImage, AmpersandUnderlinesTheNextCharacter)
+{
+    struct Case {
+        const char* text;
+        unsigned flags;
+        const char* shown;
+    } cases[] = {{"&File", 0, "File"}, {"Fish && Chips", 0, "Fish & Chips"}, {"&File", DT_NOPREFIX, "&File"}};
+    for (const Case& c : cases) {
+        TRect r = Rect(0, 0, 300, 0);
+        canvas->DrawText(QString::fromLatin1(c.text), r, c.flags | DT_CALCRECT);
+        EXPECT_EQ(r.Width(), canvas->TextWidth(QString::fromLatin1(c.shown))) << c.text;
+    }
+
+    // "&File" draws "File" plus a line under the F: the images differ only below the
+    // baseline, under the first letter.
+    canvas->Brush()->SetStyle(bsClear);
+    TRect r = Rect(10, 10, 290, 100);
+    canvas->DrawText(QStringLiteral("File"), r, 0);
+    const QImage plain = image.copy();
+    Reset();
+    canvas->DrawText(QStringLiteral("&File"), r, 0);
+    QRect diff;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != plain.pixel(x, y)) diff |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(diff.isNull());
+    const int fWidth = canvas->TextWidth(QStringLiteral("F"));
+    EXPECT_GE(diff.left(), 10);
+    EXPECT_LE(diff.right(), 10 + fWidth);
+    EXPECT_GT(diff.top(), 10 + LineHeight() / 2);
+    EXPECT_LT(diff.bottom(), 10 + LineHeight());
+}
+
+TEST_F(DrawTextOnImage, SingleLineCentresOrBottomsVertically)
+{
+    const int lh = LineHeight();
+    TRect r = Rect(10, 10, 200, 110);
+    EXPECT_EQ(canvas->DrawText(QStringLiteral("middle"), r, DT_SINGLELINE | DT_VCENTER), (100 - lh) / 2 + lh);
+    EXPECT_EQ(PaintedBounds(image).top(), 10 + (100 - lh) / 2);
+
+    Reset();
+    EXPECT_EQ(canvas->DrawText(QStringLiteral("bottom"), r, DT_SINGLELINE | DT_BOTTOM), 100);
+    EXPECT_EQ(PaintedBounds(image).bottom(), 109);
+}
+
+TEST_F(DrawTextOnImage, TabsExpandOnlyWhenAsked)
+{
+    TRect plain = Rect(0, 0, 300, 0), expanded = Rect(0, 0, 300, 0);
+    canvas->DrawText(QStringLiteral("a\tb"), plain, DT_CALCRECT);
+    canvas->DrawText(QStringLiteral("a\tb"), expanded, DT_CALCRECT | DT_EXPANDTABS);
+    EXPECT_EQ(plain.Width(), canvas->TextWidth(QStringLiteral("a b")));
+    EXPECT_GT(expanded.Width(), plain.Width());
+}
+
+// ---- Images -----------------------------------------------------------------------------------
+
+TEST_F(CanvasOnImage, DrawAndStretchDrawABitmap)
+{
+    QImage source(4, 3, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    source.setPixel(0, 0, kRed);
+    TBitmap bitmap(source);
+
+    canvas->Draw(10, 20, &bitmap);
+    EXPECT_EQ(PaintedBounds(image), QRect(10, 20, 4, 3));
+    EXPECT_EQ(Px(image, 10, 20), kRed);
+    EXPECT_EQ(Px(image, 11, 20), 0xFF0000FFu);
+
+    // Enlarged by whole factors, each source pixel becomes a block.
+    Reset();
+    canvas->StretchDraw(Rect(40, 40, 48, 46), &bitmap);
+    EXPECT_EQ(PaintedBounds(image), QRect(40, 40, 8, 6));
+    EXPECT_EQ(Px(image, 41, 41), kRed);
+    EXPECT_EQ(Px(image, 42, 41), 0xFF0000FFu);
+
+    Reset();
+    TBitmap empty;
+    canvas->Draw(0, 0, &empty);
+    canvas->Draw(0, 0, nullptr);
+    EXPECT_EQ(CountPixelsNot(image, kWhite), 0);
+}
+
+// ---- Hatch brushes ----------------------------------------------------------------------------
+
+TEST_F(CanvasOnImage, HatchBrushLeavesItsBackgroundTransparent)
+{
+    PaintNoise(image);
+    const QImage original = image.copy();
+    canvas->Pen()->SetStyle(psClear);
+    canvas->Brush()->SetColor(clRed);
+    canvas->Brush()->SetStyle(bsHorizontal);
+    canvas->Rectangle(0, 0, 64, 64);
+    int hatched = 0, untouched = 0;
+    for (int y = 0; y < 64; ++y) {
+        const bool rowRed = Px(image, 10, y) == kRed;
+        for (int x = 0; x < 64; ++x) {
+            if (rowRed)
+                ASSERT_EQ(Px(image, x, y), kRed);
+            else
+                ASSERT_EQ(image.pixel(x, y), original.pixel(x, y));
+        }
+        (rowRed ? hatched : untouched)++;
+    }
+    EXPECT_EQ(hatched, 8);  // one line in every eight
+    EXPECT_EQ(image.pixel(70, 70), original.pixel(70, 70));
+}
+
+// ---- The front end ----------------------------------------------------------------------------
+
+// A surface that keeps the calls it gets.
+class CallLog : public TCanvasBackend {
+public:
+    struct Call {
+        QString op;
+        TRect box;
+        TPoint a, b;
+        TPenData pen;
+        TBrushData brush;
+        TFontData font;
+    };
+    std::vector<Call> calls;
+
+    void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override
+    {
+        calls.push_back({QStringLiteral("Rectangle"), box, {}, {}, pen, brush, {}});
+    }
+    void Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush) override
+    {
+        calls.push_back({QStringLiteral("Ellipse"), box, {}, {}, pen, brush, {}});
+    }
+    void Line(TPoint from, TPoint to, const TPenData& pen) override
+    {
+        calls.push_back({QStringLiteral("Line"), {}, from, to, pen, {}, {}});
+    }
+    void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                  const TBrushData& brush) override
+    {
+        const char* names[] = {"Arc", "Pie", "Chord"};
+        calls.push_back({QString::fromLatin1(names[int(kind)]), box, start, end, pen, brush, {}});
+    }
+    void Text(TPoint origin, const QString&, const TFontData& font, const TBrushData& brush) override
+    {
+        calls.push_back({QStringLiteral("Text"), {}, origin, {}, {}, brush, font});
+    }
+    int32_t FormattedText(const QString&, TRect& rect, unsigned, const TFontData& font,
+                          const TBrushData& brush) override
+    {
+        calls.push_back({QStringLiteral("FormattedText"), rect, {}, {}, {}, brush, font});
+        return 7;
+    }
+    void StretchImage(const TRect& dest, const QImage&) override
+    {
+        calls.push_back({QStringLiteral("StretchImage"), dest, {}, {}, {}, {}, {}});
+    }
+    void PlayMetafile(const TRect& dest, const TMetafile&) override
+    {
+        calls.push_back({QStringLiteral("PlayMetafile"), dest, {}, {}, {}, {}, {}});
+    }
+};
+
+TEST(CanvasFrontEnd, PassesTheCurrentStateAndMovesThePen)
+{
+    CallLog log;
+    TCanvas canvas(&log);
+    canvas.Pen()->SetWidth(3);
+    canvas.Pen()->SetColor(clRed);
+    canvas.Brush()->SetStyle(bsCross);
+    canvas.MoveTo(1, 2);
+    canvas.LineTo(30, 40);
+    canvas.LineTo(5, 6);
+    canvas.Rectangle(9, 8, 7, 6);
+    canvas.Pie(1, 2, 3, 4, 5, 6, 7, 8);
+    canvas.Font()->SetHeight(-20);
+    canvas.TextOut(3, 4, QStringLiteral("x"));
+
+    ASSERT_EQ(log.calls.size(), 5u);
+    EXPECT_EQ(log.calls[0].a, Point(1, 2));
+    EXPECT_EQ(log.calls[0].b, Point(30, 40));
+    EXPECT_EQ(log.calls[1].a, Point(30, 40));
+    EXPECT_EQ((TPenData{clRed, 3, psSolid, pmCopy}), log.calls[1].pen);
+    EXPECT_EQ(log.calls[2].box, Rect(9, 8, 7, 6));  // as given; the surface normalises
+    EXPECT_EQ(log.calls[2].brush.Style, bsCross);
+    EXPECT_EQ(log.calls[3].op, QStringLiteral("Pie"));
+    EXPECT_EQ(log.calls[3].a, Point(5, 6));
+    EXPECT_EQ(log.calls[3].b, Point(7, 8));
+    EXPECT_EQ(log.calls[4].font.Height, -20);
+    EXPECT_EQ(canvas.PenPos(), Point(3 + canvas.TextWidth(QStringLiteral("x")), 4));
+}
+
+TEST(CanvasFrontEnd, FillRectUsesTheBrushOnly)
+{
+    CallLog log;
+    TCanvas canvas(&log);
+    canvas.Pen()->SetMode(pmNot);
+    canvas.FillRect(Rect(1, 2, 3, 4));
+    canvas.FillRect(Rect(3, 4, 1, 2));  // inverted: nothing
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.FillRect(Rect(1, 2, 3, 4));  // clear brush: nothing
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].pen.Style, psClear);
+    EXPECT_EQ(log.calls[0].pen.Mode, pmCopy);
+}
+
+TEST(CanvasFrontEnd, DrawDispatchesOnTheGraphic)
+{
+    CallLog log;
+    TCanvas canvas(&log);
+    TBitmap bitmap(5, 4);
+    TMetafile metafile;
+    metafile.SetWidth(50);
+    metafile.SetHeight(60);
+    canvas.Draw(1, 2, &metafile);  // empty metafile: nothing
+    metafile.Append(TMetaRecord{});
+    canvas.Draw(1, 2, &bitmap);
+    canvas.Draw(1, 2, &metafile);
+    canvas.StretchDraw(Rect(0, 0, 10, 10), &metafile);
+    ASSERT_EQ(log.calls.size(), 3u);
+    EXPECT_EQ(log.calls[0].op, QStringLiteral("StretchImage"));
+    EXPECT_EQ(log.calls[0].box, Rect(1, 2, 6, 6));
+    EXPECT_EQ(log.calls[1].op, QStringLiteral("PlayMetafile"));
+    EXPECT_EQ(log.calls[1].box, Rect(1, 2, 51, 62));
+    EXPECT_EQ(log.calls[2].box, Rect(0, 0, 10, 10));
+}
+
+TEST(CanvasFrontEnd, WithoutASurfaceMeasuresButDrawsNothing)
+{
+    TCanvas canvas;
+    canvas.Font()->SetHeight(-30);
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("abc")), 20);
+    EXPECT_GE(canvas.TextHeight(QStringLiteral("abc")), 30);
+    TRect r = Rect(0, 0, 1000, 0);
+    EXPECT_EQ(canvas.DrawText(QStringLiteral("a\nb"), r, DT_CALCRECT), 2 * canvas.TextHeight(QStringLiteral("a")));
+    canvas.Rectangle(0, 0, 10, 10);  // no surface: harmless
+}
+
+TEST(CanvasFrontEnd, SetPenBrushFontCopy)
+{
+    TCanvas canvas;
+    TPen pen;
+    pen.SetWidth(4);
+    TBrush brush;
+    brush.SetColor(clRed);
+    TFont font;
+    font.SetSize(20);
+    canvas.SetPen(&pen);
+    canvas.SetBrush(&brush);
+    canvas.SetFont(&font);
+    pen.SetWidth(9);
+    EXPECT_EQ(canvas.Pen()->Width(), 4);
+    EXPECT_EQ(canvas.Brush()->Color(), clRed);
+    EXPECT_EQ(canvas.Font()->Size(), 20);
+}
+
+// ---- A picture of every primitive, for a person to look at --------------------------------
+
+TEST(CanvasPicture, EveryPrimitive)
+{
+    QImage image(420, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TImageCanvas c(&image);
+    c.Pen()->SetColor(clBlack);
+    c.Brush()->SetColor(clSilver);
+    c.Rectangle(10, 10, 110, 70);
+    c.Pen()->SetWidth(5);
+    c.Brush()->SetColor(clYellow);
+    c.Rectangle(130, 10, 230, 70);
+    c.Pen()->SetWidth(1);
+    c.Pen()->SetStyle(psDot);
+    c.Brush()->SetStyle(bsClear);
+    c.Rectangle(250, 10, 350, 70);
+    c.Pen()->SetStyle(psSolid);
+    c.Brush()->SetColor(clAqua);
+    c.Ellipse(10, 90, 110, 160);
+    c.Brush()->SetColor(clLime);
+    c.Pie(130, 90, 230, 160, 230, 125, 180, 90);
+    c.Brush()->SetColor(clFuchsia);
+    c.Chord(250, 90, 350, 160, 350, 125, 300, 90);
+    c.Pen()->SetColor(clRed);
+    c.Pen()->SetWidth(3);
+    c.Arc(360, 90, 410, 160, 410, 125, 385, 90);
+    c.Pen()->SetWidth(1);
+    c.Pen()->SetColor(clBlue);
+    c.MoveTo(10, 180);
+    c.LineTo(200, 220);
+    c.Pen()->SetStyle(psDash);
+    c.MoveTo(10, 230);
+    c.LineTo(200, 190);
+    c.Pen()->SetStyle(psSolid);
+    c.Brush()->SetColor(clRed);
+    c.Brush()->SetStyle(bsDiagCross);
+    c.Rectangle(220, 180, 300, 230);
+    c.Font()->SetName(QStringLiteral("Times New Roman"));
+    c.Font()->SetHeight(-18);
+    c.Brush()->SetColor(clYellow);
+    c.TextOut(10, 245, QStringLiteral("TextOut on yellow"));
+    c.Brush()->SetStyle(bsClear);
+    c.Font()->SetName(QStringLiteral("Arial"));
+    c.Font()->SetHeight(-12);
+    TRect box = Rect(310, 175, 410, 290);
+    c.Pen()->SetColor(clGray);
+    c.Rectangle(box);
+    c.DrawText(QStringLiteral("&Word-wrapped text centred in its box, && clipped."), box, DT_CENTER | DT_WORDBREAK);
+    c.Pen()->SetStyle(psDot);
+    c.Pen()->SetMode(pmNot);
+    c.Rectangle(5, 5, 415, 295);  // a rubber band over everything
+    ASSERT_TRUE(image.save(ArtifactPath(QStringLiteral("Canvas_every_primitive.png"))));
+    EXPECT_GT(CountPixelsNot(image, kWhite), 5000);
+}
+
+}  // namespace
