@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -117,10 +118,10 @@ void DrawSamplePage(TCanvas& c)
     Caption(c, right - 700, y - 40, QStringLiteral("dotted"));
     SetPen(c, clRed, 2);
     c.MoveTo(left, y + 80);
-    c.LineTo(right - 800, y + 400);
+    c.LineTo(right - 800, y + 200);
 
     // Arc, pie and chord.
-    const int32_t top = 3700;
+    const int32_t top = 3850;
     SetPen(c, clBlack, 8);
     SetBrush(c, clWhite, bsClear);
     c.Arc(left, top, left + 1200, top + 1000, left + 1200, top, left, top);
@@ -258,6 +259,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Writing a file needs no display.
+    bool toFile = false;
+    for (int i = 1; i < argc; ++i) toFile |= !std::strcmp(argv[i], "--png") || !std::strcmp(argv[i], "--pdf");
+    if (toFile && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize(argc, argv);
 
     QString png, pdf;
