@@ -189,6 +189,7 @@ class TScrollBox : public QAbstractScrollArea {
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_CLASSINFO("default:Color", "-2147483633")  // clBtnFace
     Q_CLASSINFO("default:Enabled", "true")
     Q_CLASSINFO("default:Tag", "0")
     Q_CLASSINFO("default:Visible", "true")
@@ -215,7 +216,8 @@ public:
     void SetEnabled(bool v) { setEnabled(v); }
     int Tag() const { return tag_; }
     void SetTag(int v) { tag_ = v; }
-    bool Visible() const { return !isHidden(); }
+    // Visible unless hidden on purpose (a widget not shown yet counts as visible).
+    bool Visible() const { return !testAttribute(Qt::WA_WState_ExplicitShowHide) || !isHidden(); }
     void SetVisible(bool v) { setVisible(v); }
 
     // Called by the form reader once every stored property has been applied.
