@@ -226,7 +226,11 @@ public:
     // Re-reads the content extent (called by content panels when they change).
     void UpdateScrollRange();
 
+    // Mouse input on the box's own surface (not on its content), in client
+    // coordinates. OnClick: a left press and release on the box; OnDblClick: the
+    // second press of a left double click.
     TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
@@ -237,6 +241,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
     bool viewportEvent(QEvent*) override;
 
 private:

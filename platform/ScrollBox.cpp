@@ -196,6 +196,7 @@ void TScrollBox::mousePressEvent(QMouseEvent* event)
         if (OnMouseDown)
             OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(event->buttons(), event->modifiers(), doubleClick),
                         p.x(), p.y());
+        if (doubleClick && event->button() == Qt::LeftButton) Fire(OnDblClick, this);
     });
 }
 
@@ -222,11 +223,14 @@ void TScrollBox::mouseReleaseEvent(QMouseEvent* event)
     });
 }
 
+// A double click is a second press, marked ssDouble (QAbstractScrollArea would
+// ignore it).
+void TScrollBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
 bool TScrollBox::viewportEvent(QEvent* event)
 {
     // Mouse events of the viewport (the area not covered by content) reach the
-    // handlers above in viewport coordinates; a double click arrives as a press
-    // (QWidget::mouseDoubleClickEvent) and is marked ssDouble there.
+    // handlers above in viewport coordinates.
     return QAbstractScrollArea::viewportEvent(event);
 }
 

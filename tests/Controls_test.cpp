@@ -10,6 +10,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -621,6 +626,19 @@ TEST_F(MouseTest, TheScrollBoxHearsOnlyTheMouseOutsideItsContent)
     EXPECT_EQ(scrollEvents, expected);
     EXPECT_EQ(clicks, 1);  // the left click only
     EXPECT_TRUE(boxEvents.empty());
+
+    int doubleClicks = 0;
+    box.OnDblClick = [&](QObject*) { ++doubleClicks; };
+    scrollEvents.clear();
+    timestamp += 5000;  // not a double click with the click before
+    Press(outside, Qt::LeftButton);
+    Release(outside, Qt::LeftButton);
+    Press(outside, Qt::LeftButton);
+    Release(outside, Qt::LeftButton);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(clicks, 3);
+    ASSERT_EQ(scrollEvents.size(), 4u);
+    EXPECT_EQ(scrollEvents[2].shift, ssLeft | ssDouble);
 }
 
 TEST_F(MouseTest, AnExceptionFromAHandlerDoesNotLeaveTheEventLoop)
@@ -693,6 +711,86 @@ TEST(MessageDlg, WithoutAHookAModalBoxReturnsTheButtonChosen)
         EXPECT_EQ(seen, c.shown);
         EXPECT_EQ(text, "Question");
     }
+}
+
+// Answers the next modal dialog of type D from inside its event loop.
+template <class D, class F>
+void AnswerModal(F answer)
+{
+    QTimer::singleShot(0, [answer] {
+        WaitUntil([] { return qobject_cast<D*>(QApplication::activeModalWidget()) != nullptr; });
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) answer(dialog);
+    });
+}
+
+TEST(Dialogs, ColorDialogStartsFromAndReturnsATColor)
+{
+    TColor color = RGB(0x10, 0x20, 0x30);
+    QColor initial;
+    AnswerModal<QColorDialog>([&](QColorDialog* d) {
+        initial = d->currentColor();
+        d->setCurrentColor(QColor(255, 128, 0));
+        d->accept();
+    });
+    EXPECT_TRUE(ExecuteColorDialog(color));
+    EXPECT_EQ(initial, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(color, 0x0080FF);  // red in the low byte
+
+    AnswerModal<QColorDialog>([](QColorDialog* d) { d->reject(); });
+    EXPECT_FALSE(ExecuteColorDialog(color));
+    EXPECT_EQ(color, 0x0080FF);
+}
+
+TEST(Dialogs, FontDialogCarriesNameSizeAndStyleAndKeepsTheColour)
+{
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(11);
+    font.SetStyle(fsItalic);
+    font.SetColor(clRed);
+    QFont initial;
+    AnswerModal<QFontDialog>([&](QFontDialog* d) {
+        initial = d->currentFont();
+        QFont chosen("Liberation Serif");
+        chosen.setPointSize(14);
+        chosen.setBold(true);
+        chosen.setUnderline(true);
+        d->setCurrentFont(chosen);
+        d->accept();
+    });
+    ASSERT_TRUE(ExecuteFontDialog(&font));
+    EXPECT_EQ(initial.pointSize(), 11);
+    EXPECT_TRUE(initial.italic());
+    EXPECT_EQ(font.Name(), "Liberation Serif");
+    EXPECT_EQ(font.Size(), 14);
+    EXPECT_EQ(font.Style(), fsBold | fsUnderline);
+    EXPECT_EQ(font.Color(), clRed);
+}
+
+TEST(Dialogs, PrintDialogSelectsOneOfThePrinters)
+{
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::make_unique<TRecordingPrinterDevice>(TRecordingPrinterCaps{}, "First"));
+    devices.push_back(std::make_unique<TRecordingPrinterDevice>(TRecordingPrinterCaps{}, "Second"));
+    Printer()->SetDevices(std::move(devices), 0);
+    QStringList listed;
+    AnswerModal<QDialog>([&](QDialog* d) {
+        auto* names = d->findChild<QComboBox*>();
+        for (int i = 0; names && i < names->count(); ++i) listed << names->itemText(i);
+        if (names) names->setCurrentIndex(1);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(ExecutePrintDialog(Printer()));
+    EXPECT_EQ(listed, QStringList({"First", "Second"}));
+    EXPECT_EQ(Printer()->PrinterIndex(), 1);
+
+    AnswerModal<QDialog>([&](QDialog* d) {
+        d->findChild<QComboBox*>()->setCurrentIndex(0);
+        d->reject();
+    });
+    EXPECT_FALSE(ExecutePrintDialog(Printer()));
+    EXPECT_EQ(Printer()->PrinterIndex(), 1);
+    Printer()->SetDevices({}, -1);
 }
 
 TEST(Dialogs, FileFiltersBecomeQtFilters)
