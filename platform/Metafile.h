@@ -85,7 +85,10 @@ private:
 };
 
 // The recording surface on its own, for surfaces that keep records (the recording
-// printer's sheets). Text is measured with the real font at its pixel height.
+// printer's sheets). Text is measured with the real font at its pixel height, and
+// formatted text is laid out as the painting surfaces lay it out: DrawText returns the
+// height the text takes when played (with DT_CALCRECT it only measures and records
+// nothing). A placed metafile stays one record holding a copy of it.
 class TRecordingSurface : public TCanvasBackend {
 public:
     explicit TRecordingSurface(std::vector<TMetaRecord>* sink);
