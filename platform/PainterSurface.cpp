@@ -94,6 +94,15 @@ public:
     QPainter* operator->() const { return painter_; }
     QPainter& operator*() const { return *painter_; }
     bool PixelExact() const { return pixelExact_; }
+    // Device pixels per pixel at 96 pixels per inch; 1 on raster devices.
+    qreal HatchScale() const
+    {
+        if (pixelExact_ || !painter_->device()) return 1;
+        return std::max<qreal>(1, painter_->device()->logicalDpiX() / 96.0);
+    }
+    // Fills a shape with a brush (see FillShape).
+    void Fill(const QPainterPath& shape, const TBrushData& brush) const;
+    void Fill(const QRect& box, const TBrushData& brush) const;
 
 private:
     QPainter* painter_ = nullptr;
@@ -127,6 +136,65 @@ std::optional<QBrush> ToQBrush(const TBrushData& brush)
     case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
     }
     return std::nullopt;
+}
+
+bool IsHatch(const TBrushData& brush) { return brush.Style != bsSolid && brush.Style != bsClear; }
+
+// Hatch lines over a shape for devices of high resolution (PDF, printers): Qt's hatch
+// patterns repeat every 8 device pixels, which would print as a grey tint, so the lines
+// are drawn here with the spacing and thickness of 8 and 1 pixels at 96 pixels per inch.
+void DrawHatch(QPainter& p, const QPainterPath& shape, const TBrushData& brush, qreal scale)
+{
+    const qreal step = 8 * scale;
+    const QRectF b = shape.boundingRect();
+    p.save();
+    p.setClipPath(shape, Qt::IntersectClip);
+    p.setBrush(Qt::NoBrush);
+    QPen pen(ToQColor(brush.Color));
+    pen.setWidthF(scale);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    const bool horizontal = brush.Style == bsHorizontal || brush.Style == bsCross;
+    const bool vertical = brush.Style == bsVertical || brush.Style == bsCross;
+    const bool forward = brush.Style == bsFDiagonal || brush.Style == bsDiagCross;   // top-left to bottom-right
+    const bool backward = brush.Style == bsBDiagonal || brush.Style == bsDiagCross;  // bottom-left to top-right
+    if (horizontal)
+        for (qreal y = std::floor(b.top() / step) * step; y <= b.bottom(); y += step)
+            p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
+    if (vertical)
+        for (qreal x = std::floor(b.left() / step) * step; x <= b.right(); x += step)
+            p.drawLine(QPointF(x, b.top()), QPointF(x, b.bottom()));
+    if (forward)  // lines x - y = c
+        for (qreal c = std::floor((b.left() - b.bottom()) / step) * step; c <= b.right() - b.top(); c += step)
+            p.drawLine(QPointF(b.top() + c, b.top()), QPointF(b.bottom() + c, b.bottom()));
+    if (backward)  // lines x + y = c
+        for (qreal c = std::floor((b.left() + b.top()) / step) * step; c <= b.right() + b.bottom(); c += step)
+            p.drawLine(QPointF(c - b.top(), b.top()), QPointF(c - b.bottom(), b.bottom()));
+    p.restore();
+}
+
+// Hatches drawn as lines where Qt's 8-pixel patterns would be too fine to see.
+void TPaintScope::Fill(const QPainterPath& shape, const TBrushData& brush) const
+{
+    const std::optional<QBrush> qbrush = ToQBrush(brush);
+    if (!qbrush) return;
+    if (IsHatch(brush) && HatchScale() >= 2)
+        DrawHatch(*painter_, shape, brush, HatchScale());
+    else
+        painter_->fillPath(shape, *qbrush);
+}
+
+void TPaintScope::Fill(const QRect& box, const TBrushData& brush) const
+{
+    const std::optional<QBrush> qbrush = ToQBrush(brush);
+    if (!qbrush) return;
+    if (IsHatch(brush) && HatchScale() >= 2) {
+        QPainterPath shape;
+        shape.addRect(box);
+        DrawHatch(*painter_, shape, brush, HatchScale());
+    } else {
+        painter_->fillRect(box, *qbrush);
+    }
 }
 
 // The dash pattern of a thin styled pen (on, off, on, off, ...), or empty for solid.
@@ -358,26 +426,26 @@ QPolygonF ToQtPolygon(const std::vector<QPointF>& pts)
 void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, bool fill, const TPenData& pen,
                const TBrushData& brush)
 {
-    const std::optional<QBrush> qbrush = fill ? ToQBrush(brush) : std::nullopt;
+    const bool filled = fill && brush.Style != bsClear;
     const bool outline = HasOutline(pen);
     const QPolygonF poly = ToQtPolygon(pts);
+    QPainterPath shape;
+    shape.addPolygon(poly);
+    shape.closeSubpath();
 
     if (p.PixelExact() && outline && StrokeWidth(pen) == 1) {
         const std::vector<QPoint> path = PolylinePixels(Rounded(pts), closed);
-        if (qbrush) {
-            // Fill first, leaving the outline's pixels to the pen.
-            std::vector<QPoint> on, off;
-            SplitByPattern(path, {}, on, off);
-            QRegion outlineRegion;
-            for (const QRect& r : Runs(on)) outlineRegion += r;
+        if (filled) {
+            // Fill first; in the reversible modes the outline's pixels are left to the pen.
             p->save();
             SetPenMode(*p, pen.Mode);
-            if (pen.Mode != pmCopy)
+            if (pen.Mode != pmCopy) {
+                QRegion outlineRegion;
+                for (const QRect& r : Runs(path)) outlineRegion += r;
                 p->setClipRegion(QRegion(poly.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)) - outlineRegion,
                                  Qt::IntersectClip);
-            p->setPen(Qt::NoPen);
-            p->setBrush(*qbrush);
-            p->drawPolygon(poly);
+            }
+            p.Fill(shape, brush);
             p->restore();
         }
         PaintPixelPath(*p, path, pen, brush);
@@ -385,11 +453,7 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
     }
 
     SetPenMode(*p, pen.Mode);
-    if (qbrush) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(*qbrush);
-        p->drawPolygon(poly);
-    }
+    if (filled) p.Fill(shape, brush);
     if (outline) {
         QPen qpen = ToVectorPen(pen, closed ? Qt::SquareCap : Qt::FlatCap);
         if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
@@ -433,11 +497,10 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
     if (r.Width() <= 0 || r.Height() <= 0) return;
     TPaintScope p(external_, image_);
     if (!p) return;
-    const std::optional<QBrush> qbrush = ToQBrush(brush);
     SetPenMode(*p, pen.Mode);
 
     if (!HasOutline(pen)) {
-        if (qbrush) p->fillRect(ToQRect(r), *qbrush);
+        p.Fill(ToQRect(r), brush);
         return;
     }
     const std::vector<int> pattern = DashPattern(pen);
@@ -445,7 +508,7 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
     const int out = (pen.Style == psInsideFrame || w == 1) ? 0 : (w - 1) / 2;
     const QRect outer(r.Left - out, r.Top - out, r.Width() + 2 * out, r.Height() + 2 * out);
     const QRect inner = outer.adjusted(w, w, -w, -w);
-    if (qbrush && inner.isValid()) p->fillRect(inner, *qbrush);
+    if (inner.isValid()) p.Fill(inner, brush);
 
     if (!pattern.empty()) {
         const std::vector<QPoint> corners = {outer.topLeft(), QPoint(outer.right(), outer.top()), outer.bottomRight(),

@@ -5,16 +5,21 @@
 #include "Graphics.h"
 #include "Metafile.h"
 #include "Picture.h"
+#include "PdfReadback.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -795,6 +800,99 @@ TEST(CanvasFrontEnd, SetPenBrushFontCopy)
     EXPECT_EQ(canvas.Font()->Size(), 20);
 }
 
+// ---- Vector devices -----------------------------------------------------------------------------
+
+// Draws on a one-inch PDF page at 600 pixels per inch through the painter surface and
+// reads the page back at the same resolution.
+QImage DrawOnPdf(const TempDir& dir, const std::function<void(TCanvas&)>& draw)
+{
+    const QString file = dir.File(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(1, 1), QPageSize::Inch), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        const std::unique_ptr<TCanvasBackend> surface = CreatePainterSurface(&painter);
+        TCanvas canvas(surface.get());
+        draw(canvas);
+    }
+    QString error;
+    QImage page = RenderPdfPage(file, 1, 600, &error);
+    EXPECT_FALSE(page.isNull()) << error.toStdString();
+    return page;
+}
+
+TEST(CanvasOnPdf, ShapesKeepTheirDevicePixels)
+{
+    TempDir dir;
+    const QImage page = DrawOnPdf(dir, [](TCanvas& c) {
+        c.Brush()->SetColor(clBlack);
+        c.Rectangle(100, 120, 300, 200);
+    });
+    ASSERT_FALSE(page.isNull());
+    const QRect box = DarkBounds(page);
+    EXPECT_NEAR(box.left(), 100, 1);
+    EXPECT_NEAR(box.top(), 120, 1);
+    EXPECT_NEAR(box.right(), 299, 1);
+    EXPECT_NEAR(box.bottom(), 199, 1);
+
+    const QImage line = DrawOnPdf(dir, [](TCanvas& c) {
+        c.Pen()->SetWidth(6);
+        c.MoveTo(50, 300);
+        c.LineTo(450, 300);
+    });
+    const QRect stroke = DarkBounds(line);
+    EXPECT_NEAR(stroke.left(), 50, 1);
+    EXPECT_NEAR(stroke.right(), 449, 1);  // stops before the end point
+    EXPECT_NEAR(stroke.height(), 6, 1);
+}
+
+TEST(CanvasOnPdf, HatchesKeepTheirScreenSpacing)
+{
+    TempDir dir;
+    const QImage page = DrawOnPdf(dir, [](TCanvas& c) {
+        c.Pen()->SetStyle(psClear);
+        c.Brush()->SetColor(clBlack);
+        c.Brush()->SetStyle(bsHorizontal);
+        c.Rectangle(0, 0, 600, 600);
+    });
+    ASSERT_FALSE(page.isNull());
+    // Dark rows come in bands 50 pixels apart (8 pixels at 96 per inch), not every 8.
+    std::vector<int> darkRows;
+    for (int y = 0; y < 600; ++y)
+        if (qGray(page.pixel(300, y)) < 128) darkRows.push_back(y);
+    ASSERT_GE(darkRows.size(), 10u);
+    int bands = 1;
+    for (size_t i = 1; i < darkRows.size(); ++i)
+        if (darkRows[i] != darkRows[i - 1] + 1) {
+            EXPECT_NEAR(darkRows[i] - darkRows[i - 1], 50, 8);
+            ++bands;
+        }
+    EXPECT_NEAR(bands, 12, 1);
+}
+
+TEST(CanvasOnPdf, TextCellIsTheMeasuredCell)
+{
+    TempDir dir;
+    QSize cell;
+    const QImage page = DrawOnPdf(dir, [&cell](TCanvas& c) {
+        c.Font()->SetName(QStringLiteral("Times New Roman"));
+        c.Font()->SetPixelsPerInch(600);
+        c.Font()->SetSize(12);
+        c.Brush()->SetColor(clNavy);
+        c.TextOut(40, 60, QStringLiteral("Printed"));
+        cell = c.TextExtent(QStringLiteral("Printed"));
+    });
+    ASSERT_FALSE(page.isNull());
+    const QRect box = DarkBounds(page);
+    EXPECT_NEAR(box.left(), 40, 1);
+    EXPECT_NEAR(box.top(), 60, 1);
+    EXPECT_NEAR(box.width(), cell.width(), 2);
+    EXPECT_NEAR(box.height(), cell.height(), 2);
+    EXPECT_GT(cell.height(), 100);  // 12 points at 600 per inch: a 100-pixel em
+}
+
 // ---- A picture of every primitive, for a person to look at --------------------------------
 
 TEST(CanvasPicture, EveryPrimitive)
@@ -836,6 +934,7 @@ TEST(CanvasPicture, EveryPrimitive)
     c.Font()->SetName(QStringLiteral("Times New Roman"));
     c.Font()->SetHeight(-18);
     c.Brush()->SetColor(clYellow);
+    c.Brush()->SetStyle(bsSolid);
     c.TextOut(10, 245, QStringLiteral("TextOut on yellow"));
     c.Brush()->SetStyle(bsClear);
     c.Font()->SetName(QStringLiteral("Arial"));
