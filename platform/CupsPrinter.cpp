@@ -59,7 +59,12 @@ TCupsPrinterDevice::~TCupsPrinterDevice()
     if (job_) AbortJob();
 }
 
-QStringList TCupsPrinterDevice::QueueNames() { return SystemQueues().names; }
+QStringList TCupsPrinterDevice::QueueNames(QString* defaultQueue)
+{
+    QueueList list = SystemQueues();
+    if (defaultQueue) *defaultQueue = list.defaultQueue;
+    return list.names;
+}
 
 QString TCupsPrinterDevice::DefaultQueue() { return SystemQueues().defaultQueue; }
 

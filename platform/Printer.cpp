@@ -102,8 +102,8 @@ void TPrinter::LoadSystemPrinters()
     if (printing_) Busy();
     std::vector<std::unique_ptr<TPrinterDevice>> devices;
     int selected = -1;
-    const QString defaultQueue = TCupsPrinterDevice::DefaultQueue();
-    for (const QString& queue : TCupsPrinterDevice::QueueNames()) {
+    QString defaultQueue;
+    for (const QString& queue : TCupsPrinterDevice::QueueNames(&defaultQueue)) {
         if (queue == defaultQueue) selected = int(devices.size());
         devices.push_back(std::make_unique<TCupsPrinterDevice>(queue));
     }

@@ -149,8 +149,9 @@ public:
     void AbortJob() override;
     int LastJobId() const { return lastJobId_; }
 
-    // Names of the system's queues and the default one (empty when there is none).
-    static QStringList QueueNames();
+    // Names of the print server's own queues (no network discovery) and the default
+    // one (empty when there is none). Quick and empty when no server runs.
+    static QStringList QueueNames(QString* defaultQueue = nullptr);
     static QString DefaultQueue();
     // Points this process's CUPS clients at a server (a host or a Unix socket path);
     // empty: back to the system's default.

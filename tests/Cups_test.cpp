@@ -100,6 +100,11 @@ protected:
         return QStringLiteral("KsCupsTest%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     }
 
+    // Sheet 1: a half-inch square at the printable origin + 1 inch. Sheet 2: a page
+    // picture of the physical sheet placed at (-left, -top), its square 2 x 4 inches
+    // from the paper's corner. Printed, waited for, and read back from cups-pdf's file.
+    void PrintTwoSheetsAndReadBack(TPrinterOrientation orientation);
+
     static CupsHarness* harness;
     static QString startFailure;
     bool outputFolderExisted = QFileInfo::exists(CupsHarness::CupsPdfOutputFolder());
@@ -150,16 +155,14 @@ TEST_F(CupsQueue, SystemPrintersListTheQueuesAndSelectTheDefault)
     EXPECT_EQ(TCupsPrinterDevice::DefaultQueue(), kQueue);
 }
 
-TEST_F(CupsQueue, TwoSheetJobComesOutOfTheQueueWithTheMarksInPlace)
+void CupsQueue::PrintTwoSheetsAndReadBack(TPrinterOrientation orientation)
 {
     auto printer = QueuePrinter(kQueue);
+    printer->SetOrientation(orientation);
     auto* device = static_cast<TCupsPrinterDevice*>(printer->Device());
     const QStringList temporariesBefore = TemporaryJobFiles();
     printer->Title = UniqueTitle();
 
-    // Sheet 1: a half-inch square at the printable origin + 1 inch. Sheet 2: a page
-    // picture of the physical sheet placed at (-left, -top), its square 2 x 4 inches
-    // from the paper's corner.
     const int32_t inch = printer->DeviceCaps(LOGPIXELSX);
     const int32_t half = inch / 2;
     const int32_t left = printer->DeviceCaps(PHYSICALOFFSETX);
@@ -190,6 +193,10 @@ TEST_F(CupsQueue, TwoSheetJobComesOutOfTheQueueWithTheMarksInPlace)
     const PdfInfo info = ReadPdfInfo(pdf);
     ASSERT_TRUE(info.Ok) << info.Error.toStdString();
     EXPECT_EQ(info.Pages, 2);
+    // The queue's paper is portrait A4 in either case: a landscape sheet reaches it
+    // turned a quarter counter-clockwise (its top along the paper's left edge), as on
+    // a printer fed with portrait paper.
+    const bool landscape = orientation == poLandscape;
     EXPECT_NEAR(info.WidthPoints, 595.3, 0.5);
     EXPECT_NEAR(info.HeightPoints, 841.9, 0.5);
 
@@ -205,14 +212,31 @@ TEST_F(CupsQueue, TwoSheetJobComesOutOfTheQueueWithTheMarksInPlace)
                          Mark{2, QRect(QPoint(300, 600), QPoint(374, 674))}}) {
         const QImage image = RenderPdfPage(pdf, m.page, kRenderDpi, &why);
         ASSERT_FALSE(image.isNull()) << why.toStdString();
-        image.save(ArtifactPath(QStringLiteral("cups-sheet%1.png").arg(m.page)));
+        image.save(ArtifactPath(QStringLiteral("cups-%1-sheet%2.png").arg(landscape ? "landscape" : "portrait").arg(m.page)));
         const QRect mark = DarkBounds(image);
         ASSERT_FALSE(mark.isEmpty()) << "page " << m.page << " is blank";
-        EXPECT_NEAR(mark.left(), m.expected.left(), 2) << "page " << m.page;
-        EXPECT_NEAR(mark.top(), m.expected.top(), 2) << "page " << m.page;
-        EXPECT_NEAR(mark.right(), m.expected.right(), 2) << "page " << m.page;
-        EXPECT_NEAR(mark.bottom(), m.expected.bottom(), 2) << "page " << m.page;
+        QRect expected = m.expected;
+        if (landscape) {
+            // (x, y) on the landscape sheet lands at (y, H - 1 - x) on the paper.
+            const int last = image.height() - 1;
+            expected = QRect(QPoint(m.expected.top(), last - m.expected.right()),
+                             QPoint(m.expected.bottom(), last - m.expected.left()));
+        }
+        EXPECT_NEAR(mark.left(), expected.left(), 2) << "page " << m.page;
+        EXPECT_NEAR(mark.top(), expected.top(), 2) << "page " << m.page;
+        EXPECT_NEAR(mark.right(), expected.right(), 2) << "page " << m.page;
+        EXPECT_NEAR(mark.bottom(), expected.bottom(), 2) << "page " << m.page;
     }
+}
+
+TEST_F(CupsQueue, TwoSheetJobComesOutOfTheQueueWithTheMarksInPlace)
+{
+    PrintTwoSheetsAndReadBack(poPortrait);
+}
+
+TEST_F(CupsQueue, LandscapeJobIsTurnedOntoThePaper)
+{
+    PrintTwoSheetsAndReadBack(poLandscape);
 }
 
 TEST_F(CupsQueue, AbortSubmitsNothing)
