@@ -277,11 +277,11 @@ TEST_F(LayoutTest, CentresThePanelWhereItFitsAndKeepsItsPlaceWhereItDoesNot)
 }
 
 // A page 6250 printer pixels wide at 100 % is 1000 screen pixels; without gutter and
-// shadow the horizontal range is the page width. The page is tall enough for the
-// vertical bar to show throughout, so the client width does not change.
+// shadow the horizontal range is the page width. A page 10000 high keeps the
+// vertical bar shown throughout, so the client width does not change.
 struct RestoreCase {
     const char* name;
-    int32_t pageWidth;
+    int32_t pageWidth, pageHeight;
     int32_t position;          // horizontal, before
     int32_t rangeBefore, rangeAfter;
     int32_t expected;          // horizontal, after
@@ -289,13 +289,16 @@ struct RestoreCase {
 
 const RestoreCase kRestoreCases[] = {
     // 301 / 601 x 100 = 50.08 -> 50 %; 1600 x 0.01 x 50 = 800.
-    {"worked restore", 6250, 300, 1000, 2000, 800},
+    {"worked restore", 6250, 10000, 300, 1000, 2000, 800},
     // 25 / 200 x 100 = 12.5 -> 12 % (half to even); 798 x 0.01 x 12 = 95.76 -> 96.
-    {"half to even", 3744, 24, 599, 1198, 96},
+    {"half to even", 3744, 10000, 24, 599, 1198, 96},
     // Scrolled fully right stays fully right.
-    {"at the far end", 3744, 199, 599, 1198, 798},
-    // Scrolled fully left stays at 0.
-    {"at the start", 6250, 0, 1000, 2000, 0},
+    {"at the far end", 3744, 10000, 199, 599, 1198, 798},
+    // Scrolled fully left stays at 0, also where the view scrolls by one pixel
+    // only ((0 + 1) / (1 + 1) would be 50 %). A low page: no vertical bar, so the
+    // client width is the same with the panel hidden and the page is not centred.
+    {"at the start", 6250, 10000, 0, 1000, 2000, 0},
+    {"at the start of a one pixel scroll", 2506, 500, 0, 401, 802, 0},
 };
 
 class ScrollRestore : public LayoutTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -305,7 +308,7 @@ TEST_P(ScrollRestore, KeepsTheRelativeScrollPosition)
     const RestoreCase& c = GetParam();
     TRecordingPrinterCaps caps;
     caps.PhysicalWidth = c.pageWidth;
-    caps.PhysicalHeight = 10000;
+    caps.PhysicalHeight = c.pageHeight;
     Make(caps);
     TKsPreview& p = *preview_;
     // Laid out while the preview is still small, so the panel is never centred and
@@ -318,7 +321,6 @@ TEST_P(ScrollRestore, KeepsTheRelativeScrollPosition)
     p.SetZoom(100);  // again at the final size, from position 0
     ASSERT_EQ(p.ClientWidth(), 400);
     ASSERT_EQ(p.HorzScrollBar()->Range(), c.rangeBefore);
-    ASSERT_TRUE(p.VertScrollBar()->IsScrollBarVisible());
 
     p.HorzScrollBar()->SetPosition(c.position);
     ASSERT_EQ(p.HorzScrollBar()->Position(), c.position);
