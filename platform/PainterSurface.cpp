@@ -11,8 +11,9 @@
 //   outside it and the rest inside (psInsideFrame: all inside).
 // - Dash styles (dash 18-6, dot 3-3, dash-dot 9-6-3-6, dash-dot-dot 9-3-3-3-3-3 pixels)
 //   are one pixel wide; a styled pen wider than one pixel draws solid. The gaps of a
-//   styled pen are painted in the brush colour when the brush is solid and left
-//   untouched otherwise.
+//   styled outline (rectangle, ellipse, arcs) are painted in the brush colour when the
+//   brush is solid and left untouched otherwise; the gaps of a line are always left
+//   untouched (a line carries no brush).
 // - A wide line is a band w pixels across the one-pixel line, from the start pixel
 //   through the pixel before the end point (flat caps).
 // - Ellipses and arcs are polygons through the pixel centres of the inscribed ellipse
@@ -23,7 +24,10 @@
 //   with a wider pen the fill and the stroke may overlap there.
 // - Text: the cell's top-left at the origin, baseline at origin.y + ascent; a solid
 //   brush fills the cell, other brushes leave it transparent; pen mode is ignored.
-// - Images: nearest pixel when enlarging, smooth when reducing.
+// - Hatch brushes repeat every 8 pixels; on high-resolution devices they are drawn as
+//   lines with the spacing and thickness they have at 96 pixels per inch.
+// - Images: nearest pixel when enlarging, smooth when reducing; a reversed destination
+//   mirrors the picture.
 
 #include "Canvas.h"
 
@@ -296,27 +300,40 @@ void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pat
     }
 }
 
+// Paints distinct pixels in a colour: runs of a few pixels or more as rectangles, the
+// rest as points of a one-pixel cosmetic pen (one call for all of them).
+void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered)
+{
+    std::vector<QPoint> points;
+    for (const QRect& r : Runs(std::move(pixels))) {
+        if (covered) *covered += r;
+        if (r.width() >= 4) {
+            p.fillRect(r, colour);
+            continue;
+        }
+        for (int x = r.left(); x <= r.right(); ++x) points.emplace_back(x, r.top());
+    }
+    if (points.empty()) return;
+    p.save();
+    QPen pen(colour);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPoints(points.data(), int(points.size()));
+    p.restore();
+}
+
 // Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
-// brush). Returns the region covered, for fills that must leave it alone.
-QRegion PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush)
+// brush). Returns the region covered when asked, for fills that must leave it alone.
+void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush,
+                    QRegion* covered = nullptr)
 {
     std::vector<QPoint> on, off;
     SplitByPattern(path, DashPattern(pen), on, off);
-    QRegion covered;
     SetPenMode(p, pen.Mode);
-    const QColor penColour = ToQColor(pen.Color);
-    for (const QRect& r : Runs(std::move(on))) {
-        p.fillRect(r, penColour);
-        covered += r;
-    }
-    if (brush.Style == bsSolid && !off.empty()) {
-        const QColor gap = ToQColor(brush.Color);
-        for (const QRect& r : Runs(std::move(off))) {
-            p.fillRect(r, gap);
-            covered += r;
-        }
-    }
-    return covered;
+    PaintPixels(p, std::move(on), ToQColor(pen.Color), covered);
+    if (brush.Style == bsSolid && !off.empty()) PaintPixels(p, std::move(off), ToQColor(brush.Color), covered);
 }
 
 // ---- Vector strokes -----------------------------------------------------------------------
