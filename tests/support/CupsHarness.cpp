@@ -14,6 +14,7 @@
 
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -145,6 +146,8 @@ bool CupsHarness::Start(QString* why)
                             QStringLiteral("-s"), root_.filePath(QStringLiteral("cups-files.conf"))});
     process_->setStandardOutputFile(root_.filePath(QStringLiteral("log/cupsd.out")));
     process_->setStandardErrorFile(root_.filePath(QStringLiteral("log/cupsd.err")));
+    // Should this process die without stopping it, the server goes too.
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->start();
     if (!process_->waitForStarted(10000)) {
         *why = QStringLiteral("cupsd cannot be started: %1").arg(process_->errorString());
@@ -178,6 +181,7 @@ bool CupsHarness::Start(QString* why)
     }
 
     // Every CUPS client of this process talks to the private server from now on.
+    if (const char* previous = std::getenv("CUPS_SERVER")) previousServer_ = QByteArray(previous);
     setenv("CUPS_SERVER", Socket().toLocal8Bit().constData(), 1);
     TCupsPrinterDevice::SetServer(Socket());
     return true;
@@ -194,7 +198,11 @@ void CupsHarness::Stop()
             }
         }
         process_.reset();
-        unsetenv("CUPS_SERVER");
+        if (previousServer_)
+            setenv("CUPS_SERVER", previousServer_->constData(), 1);
+        else
+            unsetenv("CUPS_SERVER");
+        previousServer_.reset();
         TCupsPrinterDevice::SetServer(QString());
     }
     pid_ = 0;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class CupsHarness {
 public:
@@ -54,6 +55,7 @@ private:
     QTemporaryDir root_;
     std::unique_ptr<QProcess> process_;
     qint64 pid_ = 0;
+    std::optional<QByteArray> previousServer_;
 };
 
 // True when the environment says this is a CI run (CI=true): a print server that
