@@ -241,6 +241,24 @@ TEST_F(CanvasOnImage, DottedRectangleInNotModeTwiceRestoresTheImage)
     EXPECT_EQ(image, original);
 }
 
+TEST_F(CanvasOnImage, GapsOfADottedOutlineTakeASolidBrush)
+{
+    PaintNoise(image);
+    const QImage original = image.copy();
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Brush()->SetColor(clYellow);
+    canvas->Rectangle(10, 10, 40, 40);
+    for (int x = 10; x < 22; ++x) EXPECT_EQ(Px(image, x, 10), (x - 10) % 6 < 3 ? kBlack : kYellow) << x;
+    EXPECT_EQ(Px(image, 20, 20), kYellow);
+    EXPECT_EQ(image.pixel(40, 10), original.pixel(40, 10));
+
+    // A line carries no brush: its gaps stay as they were.
+    canvas->MoveTo(10, 60);
+    canvas->LineTo(40, 60);
+    EXPECT_EQ(image.pixel(13, 60), original.pixel(13, 60));
+    EXPECT_EQ(Px(image, 12, 60), kBlack);
+}
+
 struct ModeShape {
     const char* name;
     TPenMode mode;
