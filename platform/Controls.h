@@ -173,7 +173,7 @@ private:
     void FollowParent();
     void Realign();
     void RunPaint();
-    void ShowDrawn(const QRect& area);
+    void ShowDrawn(const QRegion& area);
     void DeliverPress(QMouseEvent* event, bool doubleClick);
     std::unique_ptr<Impl> d_;
     TAlign align_ = alNone;

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,9 @@ public:
 
     void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override
     {
-        Draw(Around(box, pen), [&](TCanvasBackend& s) { s.Rectangle(box, pen, brush); });
+        // An outline only (the rubber band) touches four thin strips.
+        const QRegion area = brush.Style == bsClear ? Outline(box, pen) : QRegion(Around(box, pen));
+        Draw(area, [&](TCanvasBackend& s) { s.Rectangle(box, pen, brush); });
     }
     void Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush) override
     {
@@ -65,7 +68,7 @@ public:
                           const TBrushData& brush) override
     {
         int32_t height = 0;
-        const QRect area = (flags & DT_CALCRECT) ? QRect() : Everything();
+        const QRegion area = (flags & DT_CALCRECT) ? QRegion() : QRegion(Everything());
         Draw(area, [&](TCanvasBackend& s) { height = s.FormattedText(text, rect, flags, font, brush); });
         return height;
     }
@@ -89,7 +92,7 @@ public:
 
 private:
     template <class F>
-    void Draw(const QRect& area, F&& draw)
+    void Draw(const QRegion& area, F&& draw)
     {
         Impl& d = *box_->d_;
         if (d.painting) {
@@ -112,6 +115,13 @@ private:
         const QRect box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
                                 QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
         return box.adjusted(-grow, -grow, grow, grow);
+    }
+    static QRegion Outline(const TRect& r, const TPenData& pen)
+    {
+        const QRect outer = Around(r, pen);
+        const int grow = outer.left() - std::min(r.Left, r.Right);  // negative
+        const QRect inner = outer.adjusted(-2 * grow, -2 * grow, 2 * grow, 2 * grow);
+        return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
     }
     QRect Everything() const { return box_->rect(); }
 
@@ -199,9 +209,9 @@ void TPaintBox::PaintNow()
     update();
 }
 
-void TPaintBox::ShowDrawn(const QRect& area)
+void TPaintBox::ShowDrawn(const QRegion& area)
 {
-    const QRect visible = area.intersected(rect());
+    const QRegion visible = area.intersected(rect());
     if (visible.isEmpty() || !isVisible()) return;
     repaint(visible);
 }

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -333,6 +334,15 @@ protected:
         }
     };
 
+    // What the window shows of the paint box (the offscreen platform grabs the
+    // window's flushed pixels).
+    QImage OnScreen() const
+    {
+        const QPoint at = paintBox->mapTo(&box, QPoint(0, 0));
+        const QPixmap window = box.screen()->grabWindow(box.winId());
+        return window.toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(at, paintBox->size()));
+    }
+
     void DrawBand(int x1, int y1, int x2, int y2)
     {
         TCanvas* c = paintBox->Canvas();
@@ -378,10 +388,12 @@ TEST_F(PaintBoxTest, InvertingBandDrawnTwiceRestoresThePixelsWithoutAPaint)
     const int paints = paintBox->PaintCount();
     const int shown = countPaintEvents->count;
 
+    ASSERT_EQ(OnScreen(), before);
     DrawBand(10, 15, 150, 100);
     const QImage banded = paintBox->BackingImage().copy();
-    // The band shows at once: the widget repainted without waiting for the loop.
+    // The band shows at once: the window repainted without waiting for the loop.
     EXPECT_GT(countPaintEvents->count, shown);
+    EXPECT_EQ(OnScreen(), banded);
     EXPECT_EQ(paintBox->PaintCount(), paints);
     int changed = 0;
     for (int y = 0; y < before.height(); ++y)
@@ -400,6 +412,7 @@ TEST_F(PaintBoxTest, InvertingBandDrawnTwiceRestoresThePixelsWithoutAPaint)
 
     DrawBand(10, 15, 150, 100);
     EXPECT_EQ(paintBox->BackingImage(), before);
+    EXPECT_EQ(OnScreen(), before);
     Settle();
     EXPECT_EQ(paintBox->PaintCount(), paints);
 }

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace StreamTest {
 Q_NAMESPACE
 enum TTestOrientation : uint8_t { toLandscape, toPortrait };
