@@ -18,16 +18,6 @@ void TKsMargin::SetShowMargins(bool Value)
     Changed();
 }
 
-void TKsMargin::Assign(const TPersistent* Source)
-{
-    if (const auto* other = qobject_cast<const TKsMargin*>(Source)) {
-        SetMarginColor(other->MarginColor());
-        SetShowMargins(other->ShowMargins());
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
 void TKsMargin::Changed()
 {
     if (!preview_) return;

@@ -22,10 +22,6 @@ public:
     bool ShowMargins() const { return showMargins_; }
     void SetShowMargins(bool Value);
 
-    // Takes the settings of another TKsMargin through the setters (so the preview
-    // repaints when something differs); other sources are refused by the base.
-    void Assign(const TPersistent* Source) override;
-
     TKsPreview* Preview() const { return preview_; }
 
 private:

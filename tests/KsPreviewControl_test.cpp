@@ -267,15 +267,17 @@ TEST_P(Setter, AnUnchangedValueDoesNothingAndAChangedOneOnlyWhatItShould)
 INSTANTIATE_TEST_SUITE_P(Cases, Setter, ::testing::ValuesIn(kSetterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ControlTest, MarginsTakeTheSettingsOfAnotherMarginObject)
+TEST_F(ControlTest, AssignedMarginsLendTheirSettingsToTheOwnedObject)
 {
     TKsPreview other;
     other.Margins()->SetMarginColor(clGreen);
     other.Margins()->SetShowMargins(false);
-    preview_->Margins()->Assign(other.Margins());
-    EXPECT_EQ(preview_->Margins()->MarginColor(), clGreen);
-    EXPECT_FALSE(preview_->Margins()->ShowMargins());
-    EXPECT_NE(preview_->Margins(), other.Margins());
+    TKsMargin* own = preview_->Margins();
+    preview_->SetMargins(other.Margins());
+    EXPECT_EQ(preview_->Margins(), own);
+    EXPECT_EQ(own->MarginColor(), clGreen);
+    EXPECT_FALSE(own->ShowMargins());
+    EXPECT_EQ(own->Preview(), preview_.get());
 }
 
 }  // namespace
