@@ -44,6 +44,29 @@ QueueList SystemQueues()
 
 int32_t Pixels(qreal value) { return RoundToInt32(Extended(value)); }
 
+// The queue's own default resolution in pixels per inch, as the server reports it
+// (0 when it reports none). QPrinter's high resolution is a fixed 1200 whatever the
+// driver offers, so the queue is asked itself.
+int32_t DefaultResolution(const QString& queue)
+{
+    const QByteArray name = queue.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) return 0;
+    int32_t result = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+            attr && ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
+            int y = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int x = ippGetResolution(attr, 0, &y, &units);
+            result = units == IPP_RES_PER_CM ? RoundToInt32(x * 2.54L) : x;
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return result;
+}
+
 }  // namespace
 
 struct TCupsPrinterDevice::Job {
@@ -82,6 +105,7 @@ QPrinter& TCupsPrinterDevice::Queue() const
         printer->setPrinterName(queue_);
         if (!printer->isValid() || printer->printerName() != queue_)
             throw EPrinter(QStringLiteral("The printer \"%1\" is not available").arg(queue_));
+        if (const int32_t resolution = DefaultResolution(queue_); resolution > 0) printer->setResolution(resolution);
         printer->setPageOrientation(QPageLayout::Portrait);
         // QPrinter starts with margins of its own; the printable area is what the
         // driver can reach, so the margins become the driver's minimum ones.

@@ -3,7 +3,29 @@
 
 #include "SysUtils.h"
 
+#include <QSize>
+
 #include <utility>
+
+namespace {
+
+// The printable area of the sheet in the job's orientation.
+QSize SheetSize(const TRecordingPrinterCaps& caps, TPrinterOrientation orientation)
+{
+    const bool turn = orientation == poLandscape && caps.SwapOnLandscape;
+    return turn ? QSize(caps.PrintableHeight, caps.PrintableWidth) : QSize(caps.PrintableWidth, caps.PrintableHeight);
+}
+
+TMetafile FinishedSheet(int32_t width, int32_t height, std::vector<TMetaRecord>& records)
+{
+    TMetafile sheet;
+    sheet.SetWidth(width);
+    sheet.SetHeight(height);
+    sheet.SetRecords(std::exchange(records, {}));
+    return sheet;
+}
+
+}  // namespace
 
 TRecordingPrinterDevice::TRecordingPrinterDevice(TRecordingPrinterCaps caps, QString name)
     : name_(std::move(name)), caps_(caps)
@@ -35,9 +57,9 @@ void TRecordingPrinterDevice::BeginJob(const QString& /*title*/, TPrinterOrienta
     jobOrientation_ = orientation;
     sheets_.clear();
     current_.clear();
-    const bool turn = orientation == poLandscape && caps_.SwapOnLandscape;
-    sheetWidth_ = turn ? caps_.PrintableHeight : caps_.PrintableWidth;
-    sheetHeight_ = turn ? caps_.PrintableWidth : caps_.PrintableHeight;
+    const QSize size = SheetSize(caps_, orientation);
+    sheetWidth_ = size.width();
+    sheetHeight_ = size.height();
     surface_ = std::make_unique<TRecordingSurface>(&current_);
 }
 
@@ -46,24 +68,17 @@ TCanvasBackend* TRecordingPrinterDevice::Surface() { return inJob_ ? surface_.ge
 void TRecordingPrinterDevice::NewSheet()
 {
     log_ << QStringLiteral("NewPage");
-    TMetafile sheet;
-    sheet.SetWidth(sheetWidth_);
-    sheet.SetHeight(sheetHeight_);
-    sheet.SetRecords(std::exchange(current_, {}));
-    sheets_.push_back(std::move(sheet));
-    const bool turn = jobOrientation_ == poLandscape && caps_.SwapOnLandscape;
-    sheetWidth_ = turn ? caps_.PrintableHeight : caps_.PrintableWidth;
-    sheetHeight_ = turn ? caps_.PrintableWidth : caps_.PrintableHeight;
+    sheets_.push_back(FinishedSheet(sheetWidth_, sheetHeight_, current_));
+    // The next sheet is the paper as it is now.
+    const QSize size = SheetSize(caps_, jobOrientation_);
+    sheetWidth_ = size.width();
+    sheetHeight_ = size.height();
 }
 
 void TRecordingPrinterDevice::EndJob()
 {
     log_ << QStringLiteral("EndDoc");
-    TMetafile sheet;
-    sheet.SetWidth(sheetWidth_);
-    sheet.SetHeight(sheetHeight_);
-    sheet.SetRecords(std::exchange(current_, {}));
-    sheets_.push_back(std::move(sheet));
+    sheets_.push_back(FinishedSheet(sheetWidth_, sheetHeight_, current_));
     surface_.reset();
     inJob_ = false;
 }

@@ -23,10 +23,12 @@ namespace {
 
 const QString kQueue = QStringLiteral("KsTestPdf");
 const QString kRejecting = QStringLiteral("KsTestReject");
+// A laser printer's driver with an unprintable border (18 pt left and right, 12 pt top
+// and bottom); its queue is never printed to.
+const QString kLaser = QStringLiteral("KsTestLaser");
+const QString kLaserModel = QStringLiteral("drv:///sample.drv/generpcl.ppd");
 const QString kModel = QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd");
 constexpr int kJobTimeoutMs = 60000;
-// The resolutions the cups-pdf driver offers.
-const QList<int32_t> kDriverResolutions{150, 300, 600, 1200, 2400};
 constexpr int kRenderDpi = 150;
 
 QStringList TemporaryJobFiles()
@@ -57,6 +59,8 @@ protected:
         if (!harness->AddQueue(kQueue, QStringLiteral("cups-pdf:/"), kModel, &why) ||
             !harness->AddQueue(kRejecting, QStringLiteral("cups-pdf:/"), kModel, &why) ||
             !harness->Tool(QStringLiteral("cupsreject"), {kRejecting}, nullptr, &why) ||
+            !harness->AddQueue(kLaser, QStringLiteral("cups-pdf:/"), kLaserModel, &why) ||
+            !harness->Tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kLaser, QStringLiteral("-o"), QStringLiteral("PageSize=A4")}, nullptr, &why) ||
             !harness->Tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}, nullptr, &why)) {
             startFailure = QStringLiteral("the test queues cannot be set up: ") + why + u'\n' + harness->ErrorLogTail();
             harness->Stop();
@@ -116,28 +120,35 @@ QString CupsQueue::startFailure;
 
 TEST_F(CupsQueue, CapabilitiesComeFromTheQueuesDriver)
 {
-    // The cups-pdf driver's A4 sheet is 595 x 842 points, all of it printable, at one of
-    // the resolutions the driver offers.
-    auto printer = QueuePrinter(kQueue);
-    const int32_t ppi = GetDeviceCaps(printer->Handle(), LOGPIXELSX);
-    EXPECT_TRUE(kDriverResolutions.contains(ppi)) << ppi;
-    const int32_t width = RoundToInt32(595.0L / 72 * ppi);
-    const int32_t height = RoundToInt32(842.0L / 72 * ppi);
+    // Both drivers default to 300 pixels per inch; the sheets are A4, 595 x 842 points.
     struct Case {
-        TPrinterOrientation orientation;
-        int32_t width, height;
+        QString queue;
+        long double marginX, marginY;  // unprintable border in points
     };
-    for (const Case c : {Case{poPortrait, width, height}, Case{poLandscape, height, width}}) {
-        SCOPED_TRACE(c.orientation == poPortrait ? "portrait" : "landscape");
-        printer->SetOrientation(c.orientation);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSX), ppi);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSY), ppi);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALWIDTH), c.width);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALHEIGHT), c.height);
-        EXPECT_EQ(printer->PageWidth(), c.width);
-        EXPECT_EQ(printer->PageHeight(), c.height);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALOFFSETX), 0);
-        EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALOFFSETY), 0);
+    for (const Case& q : {Case{kQueue, 0, 0}, Case{kLaser, 18, 12}}) {
+        auto printer = QueuePrinter(q.queue);
+        const int32_t ppi = 300;
+        const int32_t width = RoundToInt32(595.0L / 72 * ppi);
+        const int32_t height = RoundToInt32(842.0L / 72 * ppi);
+        const int32_t offX = RoundToInt32(q.marginX / 72 * ppi);
+        const int32_t offY = RoundToInt32(q.marginY / 72 * ppi);
+        struct Sheet {
+            TPrinterOrientation orientation;
+            int32_t width, height, offX, offY;
+        };
+        for (const Sheet c : {Sheet{poPortrait, width, height, offX, offY}, Sheet{poLandscape, height, width, offY, offX}}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(q.queue, c.orientation == poPortrait ? "portrait" : "landscape").toStdString());
+            printer->SetOrientation(c.orientation);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSX), ppi);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), LOGPIXELSY), ppi);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALWIDTH), c.width);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALHEIGHT), c.height);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALOFFSETX), c.offX);
+            EXPECT_EQ(GetDeviceCaps(printer->Handle(), PHYSICALOFFSETY), c.offY);
+            // The border is the same on opposite sides for both drivers.
+            EXPECT_EQ(printer->PageWidth(), c.width - 2 * c.offX);
+            EXPECT_EQ(printer->PageHeight(), c.height - 2 * c.offY);
+        }
     }
 }
 
@@ -148,8 +159,9 @@ TEST_F(CupsQueue, SystemPrintersListTheQueuesAndSelectTheDefault)
     const QStringList names = printer.Printers();
     EXPECT_TRUE(names.contains(kQueue)) << names.join(", ").toStdString();
     EXPECT_TRUE(names.contains(kRejecting));
+    EXPECT_TRUE(names.contains(kLaser));
     EXPECT_EQ(names.last(), QStringLiteral("Print to PDF"));
-    EXPECT_EQ(names.size(), 3);
+    EXPECT_EQ(names.size(), 4);
     ASSERT_NE(printer.Device(), nullptr);
     EXPECT_EQ(printer.Device()->Name(), kQueue) << "the server's default queue is selected";
     EXPECT_EQ(TCupsPrinterDevice::DefaultQueue(), kQueue);
