@@ -94,8 +94,9 @@ TPrinter* Printer();
 
 // Built-in "Print to PDF": an A4 sheet at 600 pixels per inch (210 mm x 297 mm =
 // 4960 x 7016 pixels) with the unprintable border of a typical laser printer, 1/6 inch
-// (100 pixels) on every side. The job is written to a temporary file beside the output
-// and moved into place at EndJob; an aborted job leaves nothing behind.
+// (100 pixels) on every side; drawing outside the printable area is clipped, as on a
+// printer. The job is written to a temporary file beside the output and moved into
+// place at EndJob; an aborted job leaves nothing behind.
 //
 // Output file: OutputFile when set; otherwise "<job title>.pdf" in the home folder
 // (characters that do not belong in a file name replaced by '_'), "KsPreview.pdf" for
@@ -130,12 +131,13 @@ private:
     std::unique_ptr<Job> job_;
 };
 
-// A CUPS queue, at its own resolution and paper with its real margins, as the queue's
-// driver reports them through QPrinter (opened on the first query and kept, so each
-// query reads the queue's current page layout without a round trip to the server).
+// A CUPS queue, at its own default resolution and paper with the driver's unprintable
+// margins, read through QPrinter (opened on the first query and kept, so a query is
+// answered from the queue's page layout without a round trip to the server).
 // Landscape turns the portrait sheet: sizes, offsets and resolutions exchange. A job is
-// rendered into a temporary PDF of the queue's paper and submitted to the queue at
-// EndJob; CUPS errors raise EPrinter with the server's message.
+// rendered into a temporary PDF of the queue's paper (drawing clipped to the printable
+// area) and submitted to the queue at EndJob; an aborted job submits nothing. CUPS
+// errors raise EPrinter with the server's message.
 class TCupsPrinterDevice : public TPrinterDevice {
 public:
     explicit TCupsPrinterDevice(QString queue);
