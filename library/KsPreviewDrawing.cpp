@@ -67,34 +67,30 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     Fire(OnPageDraw, this);
 }
 
-void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
+void TKsPreview::RecordTwoPoints(uint8_t Kind, double X1, double Y1, double X2, double Y2,
+                                 TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsRectangle, true);
+    auto rec = NewRecord(Kind, true);
     rec->X1 = ConvertCoordinate(X1, Measurement);
     rec->Y1 = ConvertCoordinate(Y1, Measurement);
     rec->X2 = ConvertCoordinate(X2, Measurement);
     rec->Y2 = ConvertCoordinate(Y2, Measurement);
     AppendCommand(std::move(rec), Redraw);
+}
+
+void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
+{
+    RecordTwoPoints(kKsRectangle, X1, Y1, X2, Y2, Measurement, Redraw);
 }
 
 void TKsPreview::Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsEllipse, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
-    AppendCommand(std::move(rec), Redraw);
+    RecordTwoPoints(kKsEllipse, X1, Y1, X2, Y2, Measurement, Redraw);
 }
 
 void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsLine, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
-    AppendCommand(std::move(rec), Redraw);
+    RecordTwoPoints(kKsLine, X1, Y1, X2, Y2, Measurement, Redraw);
 }
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)

@@ -11,24 +11,28 @@
 
 TRecordingSurface::TRecordingSurface(std::vector<TMetaRecord>* sink) : sink_(sink) {}
 
-void TRecordingSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
+namespace {
+
+TMetaRecord BoxRecord(TMetaRecordKind kind, const TRect& box, const TPenData& pen, const TBrushData& brush)
 {
     TMetaRecord r;
-    r.Kind = TMetaRecordKind::Rectangle;
+    r.Kind = kind;
     r.Box = box;
     r.Pen = pen;
     r.Brush = brush;
-    sink_->push_back(std::move(r));
+    return r;
+}
+
+}  // namespace
+
+void TRecordingSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
+{
+    sink_->push_back(BoxRecord(TMetaRecordKind::Rectangle, box, pen, brush));
 }
 
 void TRecordingSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush)
 {
-    TMetaRecord r;
-    r.Kind = TMetaRecordKind::Ellipse;
-    r.Box = box;
-    r.Pen = pen;
-    r.Brush = brush;
-    sink_->push_back(std::move(r));
+    sink_->push_back(BoxRecord(TMetaRecordKind::Ellipse, box, pen, brush));
 }
 
 void TRecordingSurface::Line(TPoint from, TPoint to, const TPenData& pen)

@@ -36,14 +36,6 @@ QStringList TemporaryJobFiles()
     return QDir::temp().entryList({QStringLiteral("KsPreview-*.pdf")}, QDir::Files);
 }
 
-void BlackSquare(TCanvas* canvas, TRect square)
-{
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Brush()->SetColor(clBlack);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Rectangle(square);
-}
-
 }  // namespace
 
 class CupsQueue : public ::testing::Test {

@@ -91,14 +91,6 @@ std::shared_ptr<TMetafile> PageWithSquare(HDC reference, int32_t width, int32_t 
     return page;
 }
 
-void BlackSquare(TCanvas* canvas, TRect square)
-{
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Brush()->SetColor(clBlack);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Rectangle(square);
-}
-
 }  // namespace
 
 // ---- capabilities ------------------------------------------------------------------------

@@ -81,3 +81,11 @@ QRect DarkBounds(const QImage& image, int threshold)
     if (right < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+void BlackSquare(TCanvas* canvas, TRect square)
+{
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clBlack);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Rectangle(square);
+}

@@ -2,6 +2,8 @@
 // Reading printed PDFs back with poppler-utils (pdfinfo, pdftoppm), run as programs
 // with argument lists, never through a shell.
 
+#include "Canvas.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -29,3 +31,6 @@ QImage RenderPdfPage(const QString& pdf, int page, int dpi, QString* error = nul
 // The bounding box of the pixels darker than threshold (grey level 0..255);
 // an empty rectangle when there are none.
 QRect DarkBounds(const QImage& image, int threshold = 128);
+
+// The mark the printing tests look for: a solid black square.
+void BlackSquare(TCanvas* canvas, TRect square);
