@@ -33,18 +33,20 @@
 
 #include "FontMetrics.h"
 #include "Metafile.h"
+#include "PainterGeometry.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <vector>
+
+using namespace KsPaint;
 
 namespace {
 
@@ -115,68 +117,6 @@ private:
     bool pixelExact_ = false;
 };
 
-// ---- Drawing state -------------------------------------------------------------------------
-void SetPenMode(QPainter& p, TPenMode mode)
-{
-    switch (mode) {
-    case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case pmCopy:
-    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-    }
-}
-
-std::optional<QBrush> ToQBrush(const TBrushData& brush)
-{
-    const QColor c = ToQColor(brush.Color);
-    switch (brush.Style) {
-    case bsSolid: return QBrush(c);
-    case bsClear: return std::nullopt;
-    case bsHorizontal: return QBrush(c, Qt::HorPattern);
-    case bsVertical: return QBrush(c, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
-    case bsCross: return QBrush(c, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
-    }
-    return std::nullopt;
-}
-
-bool IsHatch(const TBrushData& brush) { return brush.Style != bsSolid && brush.Style != bsClear; }
-
-// Hatch lines over a shape for devices of high resolution (PDF, printers): Qt's hatch
-// patterns repeat every 8 device pixels, which would print as a grey tint, so the lines
-// are drawn here with the spacing and thickness of 8 and 1 pixels at 96 pixels per inch.
-void DrawHatch(QPainter& p, const QPainterPath& shape, const TBrushData& brush, qreal scale)
-{
-    const qreal step = 8 * scale;
-    const QRectF b = shape.boundingRect();
-    p.save();
-    p.setClipPath(shape, Qt::IntersectClip);
-    p.setBrush(Qt::NoBrush);
-    QPen pen(ToQColor(brush.Color));
-    pen.setWidthF(scale);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    const bool horizontal = brush.Style == bsHorizontal || brush.Style == bsCross;
-    const bool vertical = brush.Style == bsVertical || brush.Style == bsCross;
-    const bool forward = brush.Style == bsFDiagonal || brush.Style == bsDiagCross;   // top-left to bottom-right
-    const bool backward = brush.Style == bsBDiagonal || brush.Style == bsDiagCross;  // bottom-left to top-right
-    if (horizontal)
-        for (qreal y = std::floor(b.top() / step) * step; y <= b.bottom(); y += step)
-            p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
-    if (vertical)
-        for (qreal x = std::floor(b.left() / step) * step; x <= b.right(); x += step)
-            p.drawLine(QPointF(x, b.top()), QPointF(x, b.bottom()));
-    if (forward)  // lines x - y = c
-        for (qreal c = std::floor((b.left() - b.bottom()) / step) * step; c <= b.right() - b.top(); c += step)
-            p.drawLine(QPointF(b.top() + c, b.top()), QPointF(b.bottom() + c, b.bottom()));
-    if (backward)  // lines x + y = c
-        for (qreal c = std::floor((b.left() + b.top()) / step) * step; c <= b.right() + b.bottom(); c += step)
-            p.drawLine(QPointF(c - b.top(), b.top()), QPointF(c - b.bottom(), b.bottom()));
-    p.restore();
-}
-
 // Hatches drawn as lines where Qt's 8-pixel patterns would be too fine to see.
 void TPaintScope::Fill(const QPainterPath& shape, const TBrushData& brush) const
 {
@@ -201,244 +141,7 @@ void TPaintScope::Fill(const QRect& box, const TBrushData& brush) const
     }
 }
 
-// The dash pattern of a thin styled pen (on, off, on, off, ...), or empty for solid.
-std::vector<int> DashPattern(const TPenData& pen)
-{
-    if (pen.Width > 1) return {};
-    switch (pen.Style) {
-    case psDash: return {18, 6};
-    case psDot: return {3, 3};
-    case psDashDot: return {9, 6, 3, 6};
-    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
-}
-
-int StrokeWidth(const TPenData& pen) { return pen.Width > 1 && DashPattern(pen).empty() ? pen.Width : 1; }
-
-bool HasOutline(const TPenData& pen) { return pen.Style != psClear; }
-
-TRect Normalized(const TRect& r)
-{
-    return Rect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-                std::max(r.Top, r.Bottom));
-}
-
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
-// ---- Pixel paths (raster devices) ------------------------------------------------------------
-// Pixels from a to b, b excluded, stepping along the major axis.
-void AppendLine(std::vector<QPoint>& out, QPoint a, QPoint b)
-{
-    const int64_t dx = int64_t(b.x()) - a.x();
-    const int64_t dy = int64_t(b.y()) - a.y();
-    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
-    for (int64_t i = 0; i < steps; ++i) {
-        // Offset along the minor axis rounded half away from zero.
-        auto minor = [&](int64_t d) {
-            const int64_t num = 2 * i * std::llabs(d) + steps;
-            const int64_t v = num / (2 * steps);
-            return d < 0 ? -v : v;
-        };
-        const int64_t x = std::llabs(dx) >= std::llabs(dy) ? (dx < 0 ? -i : i) : minor(dx);
-        const int64_t y = std::llabs(dx) >= std::llabs(dy) ? minor(dy) : (dy < 0 ? -i : i);
-        out.emplace_back(int(a.x() + x), int(a.y() + y));
-    }
-}
-
-// The pixels of a polyline (each segment without its end; closed: back to the start),
-// every pixel once, in drawing order.
-std::vector<QPoint> PolylinePixels(const std::vector<QPoint>& points, bool closed)
-{
-    std::vector<QPoint> raw;
-    for (size_t i = 0; i + 1 < points.size(); ++i) AppendLine(raw, points[i], points[i + 1]);
-    if (closed && points.size() > 1) AppendLine(raw, points.back(), points.front());
-    if (points.size() == 1 && closed) raw.push_back(points.front());
-    std::vector<QPoint> result;
-    result.reserve(raw.size());
-    QSet<quint64> seen;
-    seen.reserve(qsizetype(raw.size()));
-    for (QPoint p : raw) {
-        const quint64 key = (quint64(quint32(p.x())) << 32) | quint32(p.y());
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        result.push_back(p);
-    }
-    return result;
-}
-
-// Horizontal runs covering a set of distinct pixels.
-std::vector<QRect> Runs(std::vector<QPoint> pixels)
-{
-    std::sort(pixels.begin(), pixels.end(),
-              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
-    std::vector<QRect> runs;
-    for (size_t i = 0; i < pixels.size();) {
-        size_t j = i + 1;
-        while (j < pixels.size() && pixels[j].y() == pixels[i].y() && pixels[j].x() == pixels[j - 1].x() + 1) ++j;
-        runs.emplace_back(pixels[i].x(), pixels[i].y(), int(j - i), 1);
-        i = j;
-    }
-    return runs;
-}
-
-// Splits a pixel path into dash pixels and gap pixels by the pattern.
-void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
-                    std::vector<QPoint>& off)
-{
-    if (pattern.empty()) {
-        on = path;
-        return;
-    }
-    int total = 0;
-    for (int v : pattern) total += v;
-    for (size_t i = 0; i < path.size(); ++i) {
-        int phase = int(i % size_t(total));
-        size_t seg = 0;
-        while (phase >= pattern[seg]) phase -= pattern[seg++];
-        (seg % 2 == 0 ? on : off).push_back(path[i]);
-    }
-}
-
-// Paints distinct pixels in a colour: runs of a few pixels or more as rectangles, the
-// rest as points of a one-pixel cosmetic pen (one call for all of them).
-void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered)
-{
-    std::vector<QPoint> points;
-    for (const QRect& r : Runs(std::move(pixels))) {
-        if (covered) *covered += r;
-        if (r.width() >= 4) {
-            p.fillRect(r, colour);
-            continue;
-        }
-        for (int x = r.left(); x <= r.right(); ++x) points.emplace_back(x, r.top());
-    }
-    if (points.empty()) return;
-    p.save();
-    QPen pen(colour);
-    pen.setWidth(1);
-    pen.setCosmetic(true);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPoints(points.data(), int(points.size()));
-    p.restore();
-}
-
-// Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
-// brush). Returns the region covered when asked, for fills that must leave it alone.
-void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush,
-                    QRegion* covered = nullptr)
-{
-    std::vector<QPoint> on, off;
-    SplitByPattern(path, DashPattern(pen), on, off);
-    SetPenMode(p, pen.Mode);
-    PaintPixels(p, std::move(on), ToQColor(pen.Color), covered);
-    if (brush.Style == bsSolid && !off.empty()) PaintPixels(p, std::move(off), ToQColor(brush.Color), covered);
-}
-
-// ---- Vector strokes -----------------------------------------------------------------------
-QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap)
-{
-    QPen qpen(ToQColor(pen.Color));
-    qpen.setWidth(StrokeWidth(pen));
-    qpen.setCapStyle(cap);
-    qpen.setJoinStyle(Qt::MiterJoin);
-    const std::vector<int> pattern = DashPattern(pen);
-    if (!pattern.empty()) {
-        QList<qreal> dashes;
-        for (int v : pattern) dashes.append(v);
-        qpen.setDashPattern(dashes);
-    }
-    return qpen;
-}
-
-// The band of a line segment in Qt coordinates: w across, from half a pixel before the
-// start pixel's centre to half a pixel before the end pixel's centre.
-QPolygonF LineBand(QPointF a, QPointF b, int w)
-{
-    const QPointF v = b - a;
-    const qreal len = std::hypot(v.x(), v.y());
-    if (len == 0) return {};
-    const QPointF d = v / len;
-    const QPointF n(-d.y(), d.x());
-    QPointF shift = QPointF(0.5, 0.5) - 0.5 * d;
-    if (w % 2 == 0) shift += n * QPointF::dotProduct(n, QPointF(0.5, 0.5));
-    const QPointF s = a + shift, e = b + shift, h = n * (w / 2.0);
-    return QPolygonF({s + h, e + h, e - h, s - h});
-}
-
-void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour)
-{
-    if (band.isEmpty()) return;
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(band);
-}
-
-// ---- Ellipse geometry -----------------------------------------------------------------------
-// The inscribed ellipse in pixel-centre coordinates (pixel (x, y) is the point (x, y)).
-struct TEllipse {
-    double Cx, Cy, A, B;
-    explicit TEllipse(const TRect& r)
-        : Cx((r.Left + r.Right - 1) / 2.0), Cy((r.Top + r.Bottom - 1) / 2.0), A((r.Width() - 1) / 2.0),
-          B((r.Height() - 1) / 2.0)
-    {
-    }
-    QPointF At(double t) const { return QPointF(Cx + A * std::cos(t), Cy - B * std::sin(t)); }
-    // Segments for a whole turn: chords stay within about a quarter pixel of the curve.
-    int Segments() const
-    {
-        const double r = std::max(A, B);
-        if (r < 2) return 8;
-        const int n = int(std::ceil(2 * std::numbers::pi / std::sqrt(2.0 / r)));
-        return std::max(8, (n + 3) / 4 * 4);
-    }
-    // Parametric angle of the point where the radial through p meets the ellipse.
-    double AngleOf(TPoint p) const
-    {
-        const double dx = p.X - Cx, dy = Cy - p.Y;
-        if (A <= 0 || B <= 0) return std::atan2(dy, dx);
-        return std::atan2(A * dy, B * dx);
-    }
-};
-
-std::vector<QPointF> EllipsePoints(const TEllipse& e)
-{
-    const int n = e.Segments();
-    std::vector<QPointF> pts;
-    pts.reserve(size_t(n));
-    for (int k = 0; k < n; ++k) pts.push_back(e.At(2 * std::numbers::pi * k / n));
-    return pts;
-}
-
-std::vector<QPointF> ArcPoints(const TEllipse& e, double t0, double sweep)
-{
-    const int m = std::max(2, int(std::ceil(sweep / (2 * std::numbers::pi) * e.Segments())));
-    std::vector<QPointF> pts;
-    pts.reserve(size_t(m) + 1);
-    for (int k = 0; k <= m; ++k) pts.push_back(e.At(t0 + sweep * k / m));
-    return pts;
-}
-
-std::vector<QPoint> Rounded(const std::vector<QPointF>& pts)
-{
-    std::vector<QPoint> out;
-    out.reserve(pts.size());
-    for (QPointF p : pts) {
-        const QPoint q(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
-        if (out.empty() || out.back() != q) out.push_back(q);
-    }
-    return out;
-}
-
-QPolygonF ToQtPolygon(const std::vector<QPointF>& pts)
-{
-    QPolygonF poly;
-    poly.reserve(qsizetype(pts.size()));
-    for (QPointF p : pts) poly.append(p + QPointF(0.5, 0.5));
-    return poly;
-}
-
+// ---- Curves --------------------------------------------------------------------------------
 // Fills and outlines a closed (or, for arcs, open) curve given in pixel-centre coordinates.
 void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, bool fill, const TPenData& pen,
                const TBrushData& brush)
