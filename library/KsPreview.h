@@ -300,9 +300,9 @@ private:
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
     std::unique_ptr<TKsMetaFileRec> NewRecord(uint8_t Kind, bool WithDrawState) const;
     void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);
-    // Rectangle, Ellipse and Line: four converted coordinates, differing only in kind.
-    void RecordTwoPoints(uint8_t Kind, double X1, double Y1, double X2, double Y2,
-                         TKsMeasurement Measurement, bool Redraw);
+    // A new record with the drawing state and two converted corners (or end points).
+    std::unique_ptr<TKsMetaFileRec> BoxRecord(uint8_t Kind, double X1, double Y1, double X2, double Y2,
+                                              TKsMeasurement Measurement) const;
     void RecordArcShape(uint8_t Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                         double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
     // Rendering helpers (KsPreviewRender.cpp).

@@ -128,27 +128,28 @@ double TKsPreview::FooterHeight(TKsMeasurement Measurement) const
     return BandHeight(footer_.get(), BottomMargin(), Measurement);
 }
 
+namespace {
+
+// The preview keeps its own bands; another band only lends its settings.
+void CopyBandSettings(TKsHeaderFooter* target, const TKsHeaderFooter* source)
+{
+    target->SetAlignment(source->Alignment());
+    target->SetText(source->Text());
+    target->SetFont(source->Font());
+    target->SetBrush(source->Brush());
+    target->SetLine(source->Line());
+    target->SetShowLine(source->ShowLine());
+    target->SetVisible(source->Visible());
+}
+
+}  // namespace
+
 void TKsPreview::SetHeader(TKsHeaderFooter* Value)
 {
-    if (!Value || Value == header_.get()) return;
-    // The preview keeps its own band; another one lends its settings.
-    header_->SetAlignment(Value->Alignment());
-    header_->SetText(Value->Text());
-    header_->SetFont(Value->Font());
-    header_->SetBrush(Value->Brush());
-    header_->SetLine(Value->Line());
-    header_->SetShowLine(Value->ShowLine());
-    header_->SetVisible(Value->Visible());
+    if (Value && Value != header_.get()) CopyBandSettings(header_.get(), Value);
 }
 
 void TKsPreview::SetFooter(TKsHeaderFooter* Value)
 {
-    if (!Value || Value == footer_.get()) return;
-    footer_->SetAlignment(Value->Alignment());
-    footer_->SetText(Value->Text());
-    footer_->SetFont(Value->Font());
-    footer_->SetBrush(Value->Brush());
-    footer_->SetLine(Value->Line());
-    footer_->SetShowLine(Value->ShowLine());
-    footer_->SetVisible(Value->Visible());
+    if (Value && Value != footer_.get()) CopyBandSettings(footer_.get(), Value);
 }

@@ -67,30 +67,30 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     Fire(OnPageDraw, this);
 }
 
-void TKsPreview::RecordTwoPoints(uint8_t Kind, double X1, double Y1, double X2, double Y2,
-                                 TKsMeasurement Measurement, bool Redraw)
+std::unique_ptr<TKsMetaFileRec> TKsPreview::BoxRecord(uint8_t Kind, double X1, double Y1, double X2, double Y2,
+                                                      TKsMeasurement Measurement) const
 {
     auto rec = NewRecord(Kind, true);
     rec->X1 = ConvertCoordinate(X1, Measurement);
     rec->Y1 = ConvertCoordinate(Y1, Measurement);
     rec->X2 = ConvertCoordinate(X2, Measurement);
     rec->Y2 = ConvertCoordinate(Y2, Measurement);
-    AppendCommand(std::move(rec), Redraw);
+    return rec;
 }
 
 void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    RecordTwoPoints(kKsRectangle, X1, Y1, X2, Y2, Measurement, Redraw);
+    AppendCommand(BoxRecord(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    RecordTwoPoints(kKsEllipse, X1, Y1, X2, Y2, Measurement, Redraw);
+    AppendCommand(BoxRecord(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    RecordTwoPoints(kKsLine, X1, Y1, X2, Y2, Measurement, Redraw);
+    AppendCommand(BoxRecord(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)
@@ -105,11 +105,7 @@ void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement
 void TKsPreview::Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
                        TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsTable, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
+    auto rec = BoxRecord(kKsTable, X1, Y1, X2, Y2, Measurement);
     rec->Rows = Rows;
     rec->Cols = Cols;
     AppendCommand(std::move(rec), Redraw);
@@ -147,11 +143,7 @@ void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeas
 void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
                          TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsTextBox, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
+    auto rec = BoxRecord(kKsTextBox, X1, Y1, X2, Y2, Measurement);
     rec->Text = Text;
     rec->Alignment = Alignment;
     AppendCommand(std::move(rec), Redraw);
