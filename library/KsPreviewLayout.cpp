@@ -41,11 +41,13 @@ void TKsPreview::SetZoom(int32_t Value)
         vPct = RelativeScrollPercent(VertScrollBar(), ClientHeight());
     }
 
+    // The sheet is asked first, so a printer that cannot be queried leaves the page
+    // on screen as it was.
+    const int32_t pageHeight = RoundToInt32(PhysicalPageHeight(ksPixels));
+    const int32_t pageWidth = RoundToInt32(PhysicalPageWidth(ksPixels));
     // Hidden while it is resized: no intermediate size is painted or scrolled to,
     // and the client area below is measured without scroll bars.
     pagePanel_->Hide();
-    const int32_t pageHeight = RoundToInt32(PhysicalPageHeight(ksPixels));
-    const int32_t pageWidth = RoundToInt32(PhysicalPageWidth(ksPixels));
     pagePanel_->SetHeight(pageHeight);
     pagePanel_->SetWidth(pageWidth);
     pagePanel_->ScaleSize(z, 100);

@@ -439,10 +439,17 @@ TEST_F(LayoutTest, WithoutAPrinterTheZoomFailsAndKeepsItsValue)
 {
     Make();
     TKsPreview& p = *preview_;
+    p.SetZoom(25);
+    zooms_ = 0;
+    const int left = p.PagePanel()->Left(), width = p.PagePanel()->Width();
     Device()->FailQueries = true;
     EXPECT_THROW(p.SetZoom(50), EPrinter);
     EXPECT_EQ(p.Zoom(), 25);
     EXPECT_EQ(zooms_, 0);
+    // The page stays on screen as it was.
+    EXPECT_TRUE(p.PagePanel()->IsVisible());
+    EXPECT_EQ(p.PagePanel()->Left(), left);
+    EXPECT_EQ(p.PagePanel()->Width(), width);
     Device()->FailQueries = false;
 }
 
