@@ -151,8 +151,7 @@ void TCupsPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orie
     job->title = title.isEmpty() ? QStringLiteral("KsPreview") : title;
     if (!job->file.open())
         throw EPrinter(QStringLiteral("Cannot create a temporary file: %1").arg(job->file.errorString()));
-    const QRect printable(DeviceCaps(PHYSICALOFFSETX, orientation), DeviceCaps(PHYSICALOFFSETY, orientation),
-                          DeviceCaps(HORZRES, orientation), DeviceCaps(VERTRES, orientation));
+    const QRect printable = PrintableArea(*this, orientation);
     job->writer = std::make_unique<TPdfSheetWriter>(&job->file, printer.pageLayout().pageSize(),
                                                     printer.resolution(), orientation, printable, job->title);
     job_ = std::move(job);

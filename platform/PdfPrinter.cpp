@@ -62,8 +62,7 @@ void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orien
     auto job = std::make_unique<Job>(target);
     if (!job->file.open(QIODevice::WriteOnly))
         throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(target, job->file.errorString()));
-    const QRect printable(DeviceCaps(PHYSICALOFFSETX, orientation), DeviceCaps(PHYSICALOFFSETY, orientation),
-                          DeviceCaps(HORZRES, orientation), DeviceCaps(VERTRES, orientation));
+    const QRect printable = PrintableArea(*this, orientation);
     job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(QPageSize::A4), kPixelsPerInch,
                                                     orientation, printable, title);
     job_ = std::move(job);

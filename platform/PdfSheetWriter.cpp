@@ -43,3 +43,9 @@ void TPdfSheetWriter::Finish()
     surface_.reset();
     if (painter_.isActive() && !painter_.end()) throw EPrinter(QStringLiteral("The document cannot be completed"));
 }
+
+QRect PrintableArea(const TPrinterDevice& device, TPrinterOrientation orientation)
+{
+    return QRect(device.DeviceCaps(PHYSICALOFFSETX, orientation), device.DeviceCaps(PHYSICALOFFSETY, orientation),
+                 device.DeviceCaps(HORZRES, orientation), device.DeviceCaps(VERTRES, orientation));
+}

@@ -14,6 +14,9 @@
 
 class QIODevice;
 
+// The printable area a device reports for an orientation, in device pixels of the sheet.
+QRect PrintableArea(const TPrinterDevice& device, TPrinterOrientation orientation);
+
 class TPdfSheetWriter {
 public:
     // Writes to an open device; pages of paperSize at resolution pixels per inch in the
