@@ -6,9 +6,11 @@
 // BM_*_Build records the document and shows its first page; BM_*_ShowPage turns to
 // one page of an already built document. The Ratio benchmark measures both in one
 // run and reports Qt / KsPreview for time and for heap growth.
-#include "Forms.h"
+#include "controls/Forms.h"
+#include "graphics/Screen.h"
 #include "KsPreview.h"
-#include "Printers.h"
+#include "printing/Printer.h"
+#include "testing/RecordingPrinter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,8 @@
 #include <chrono>
 #include <malloc.h>
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

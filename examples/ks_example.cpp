@@ -5,12 +5,14 @@
 //   ks_example --pdf FILE                     the page on an A4 PDF at 600 dpi
 //   ks_example                                the page in a window, scaled to fit
 
-#include "Canvas.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "Metafile.h"
-#include "Picture.h"
-#include "SysUtils.h"
+#include "graphics/Canvas.h"
+#include "graphics/PainterCanvas.h"
+#include "graphics/private/PainterSurface.h"
+#include "controls/Forms.h"
+#include "graphics/Graphics.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
+#include "base/SysUtils.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -22,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 TKsHeaderFooter::TKsHeaderFooter(TKsPreview* Preview, const QString& Text)
     : text_(Text),
       font_(std::make_unique<TFont>()),

@@ -2,8 +2,8 @@
 // The settings of one band (header or footer): one line of text with fields, its
 // alignment, font, background brush and separating rule.
 
-#include "Classes.h"
-#include "Graphics.h"
+#include "base/Classes.h"
+#include "graphics/Graphics.h"
 
 #include <QString>
 
@@ -11,13 +11,13 @@
 
 class TKsPreview;
 
-class TKsHeaderFooter : public TPersistent {
+class TKsHeaderFooter : public KsPlatform::TPersistent {
     Q_OBJECT
-    Q_PROPERTY(KsClasses::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(KsPlatform::KsClasses::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
-    Q_PROPERTY(TBrush* Brush READ Brush WRITE SetBrush)
-    Q_PROPERTY(TPen* Line READ Line WRITE SetLine)
+    Q_PROPERTY(KsPlatform::TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(KsPlatform::TBrush* Brush READ Brush WRITE SetBrush)
+    Q_PROPERTY(KsPlatform::TPen* Line READ Line WRITE SetLine)
     Q_PROPERTY(bool ShowLine READ ShowLine WRITE SetShowLine)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_CLASSINFO("default:ShowLine", "true")
@@ -28,16 +28,16 @@ public:
     TKsHeaderFooter(TKsPreview* Preview, const QString& Text);
     ~TKsHeaderFooter() override;
 
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment Value);
+    KsPlatform::TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(KsPlatform::TAlignment Value);
     QString Text() const { return text_; }
     void SetText(const QString& Value);
-    TFont* Font() const { return font_.get(); }
-    void SetFont(TFont* Value);  // copies, unless it is the band's own font
-    TBrush* Brush() const { return brush_.get(); }
-    void SetBrush(TBrush* Value);
-    TPen* Line() const { return line_.get(); }
-    void SetLine(TPen* Value);
+    KsPlatform::TFont* Font() const { return font_.get(); }
+    void SetFont(KsPlatform::TFont* Value);  // copies, unless it is the band's own font
+    KsPlatform::TBrush* Brush() const { return brush_.get(); }
+    void SetBrush(KsPlatform::TBrush* Value);
+    KsPlatform::TPen* Line() const { return line_.get(); }
+    void SetLine(KsPlatform::TPen* Value);
     bool ShowLine() const { return showLine_; }
     void SetShowLine(bool Value);
     bool Visible() const { return visible_; }
@@ -49,11 +49,11 @@ private:
     void Changed(QObject* Sender);  // re-renders when visible
     void Rerender();
 
-    TAlignment alignment_ = taLeftJustify;
+    KsPlatform::TAlignment alignment_ = KsPlatform::taLeftJustify;
     QString text_;
-    std::unique_ptr<TFont> font_;
-    std::unique_ptr<TBrush> brush_;
-    std::unique_ptr<TPen> line_;
+    std::unique_ptr<KsPlatform::TFont> font_;
+    std::unique_ptr<KsPlatform::TBrush> brush_;
+    std::unique_ptr<KsPlatform::TPen> line_;
     TKsPreview* preview_ = nullptr;
     bool showLine_ = true;
     bool visible_ = true;

@@ -2,6 +2,8 @@
 
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 TKsMargin::TKsMargin(TKsPreview* Preview) : preview_(Preview) {}
 
 void TKsMargin::SetMarginColor(TColor Value)

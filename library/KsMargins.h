@@ -2,14 +2,14 @@
 // TKsMargin: the settings of the dotted outline that marks the printer's printable
 // area on the on-screen page. Published as the preview's Margins property.
 
-#include "Classes.h"
-#include "Graphics.h"
+#include "base/Classes.h"
+#include "graphics/Graphics.h"
 
 class TKsPreview;
 
-class TKsMargin : public TPersistent {
+class TKsMargin : public KsPlatform::TPersistent {
     Q_OBJECT
-    Q_PROPERTY(TColor MarginColor READ MarginColor WRITE SetMarginColor)
+    Q_PROPERTY(KsPlatform::TColor MarginColor READ MarginColor WRITE SetMarginColor)
     Q_PROPERTY(bool ShowMargins READ ShowMargins WRITE SetShowMargins)
     Q_CLASSINFO("default:MarginColor", "12632256")
     Q_CLASSINFO("default:ShowMargins", "true")
@@ -17,8 +17,8 @@ public:
     // Preview is the owning preview (not owned), repainted when a setting changes.
     explicit TKsMargin(TKsPreview* Preview);
 
-    TColor MarginColor() const { return marginColor_; }
-    void SetMarginColor(TColor Value);
+    KsPlatform::TColor MarginColor() const { return marginColor_; }
+    void SetMarginColor(KsPlatform::TColor Value);
     bool ShowMargins() const { return showMargins_; }
     void SetShowMargins(bool Value);
 
@@ -27,7 +27,7 @@ public:
 private:
     void Changed();  // repaints the preview and the page on it
 
-    TColor marginColor_ = clSilver;
+    KsPlatform::TColor marginColor_ = KsPlatform::clSilver;
     TKsPreview* preview_ = nullptr;
     bool showMargins_ = true;
 };

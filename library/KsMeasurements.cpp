@@ -1,7 +1,9 @@
 #include "KsMeasurements.h"
 
-#include "Forms.h"
-#include "SysUtils.h"
+#include "graphics/Screen.h"
+#include "base/SysUtils.h"
+
+using namespace KsPlatform;
 
 namespace {
 

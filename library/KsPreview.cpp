@@ -3,7 +3,9 @@
 #include "KsPreview.h"
 
 #include "KsMargins.h"
-#include "Streaming.h"
+#include "streaming/Streaming.h"
+
+using namespace KsPlatform;
 
 TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner)
 {
@@ -25,7 +27,7 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner)
     VertScrollBar()->SetTracking(true);
     HorzScrollBar()->SetTracking(true);
     orientation_ = ksPortrait;
-    printer_ = ::Printer();
+    printer_ = KsPlatform::Printer();
     printer_->SetOrientation(poPortrait);
     collate_ = true;
     copies_ = 1;

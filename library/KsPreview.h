@@ -17,15 +17,17 @@
 //   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
 // The mouse handlers and printing are declared here and come with their own files.
 
-#include "Classes.h"
-#include "Controls.h"
-#include "Graphics.h"
+#include "base/Classes.h"
+#include "controls/ScrollBox.h"
+#include "controls/Panel.h"
+#include "controls/PaintBox.h"
+#include "graphics/Graphics.h"
 #include "KsHeader.h"
 #include "KsTypes.h"
-#include "Metafile.h"
-#include "Picture.h"
-#include "Printers.h"
-#include "SysUtils.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
+#include "printing/Printer.h"
+#include "base/SysUtils.h"
 
 #include <QString>
 
@@ -58,18 +60,18 @@ using enum KsPreviewTypes::TKsPagesPerSheet;
 
 // The four unprintable margins in one measurement.
 struct TKsMarginRect {
-    Extended Left = 0;
-    Extended Top = 0;
-    Extended Right = 0;
-    Extended Bottom = 0;
+    KsPlatform::Extended Left = 0;
+    KsPlatform::Extended Top = 0;
+    KsPlatform::Extended Right = 0;
+    KsPlatform::Extended Bottom = 0;
 };
 
 // Makes the canvas font's point size come out at the printer's vertical resolution
 // (360 pixels per inch when the printer cannot be queried), re-applying the size
 // through its neighbour so that the height is recomputed and the change announced.
-void ScalePrinterFont(TCanvas* Canvas);
+void ScalePrinterFont(KsPlatform::TCanvas* Canvas);
 
-class TKsPreview : public TScrollBox {
+class TKsPreview : public KsPlatform::TScrollBox {
     Q_OBJECT
     // Published, in streaming order.
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
@@ -83,7 +85,7 @@ class TKsPreview : public TScrollBox {
     Q_PROPERTY(KsPreviewTypes::TKsOrientation Orientation READ Orientation WRITE SetOrientation)
     Q_PROPERTY(KsPreviewTypes::TKsPagesPerSheet PagesPerSheet READ PagesPerSheet WRITE SetPagesPerSheet)
     Q_PROPERTY(bool ReversePrintOrder READ ReversePrintOrder WRITE SetReversePrintOrder)
-    Q_PROPERTY(TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
+    Q_PROPERTY(KsPlatform::TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
     Q_PROPERTY(int ShadowWidth READ ShadowWidth WRITE SetShadowWidth)
     Q_PROPERTY(bool ShowShadow READ ShowShadow WRITE SetShowShadow)
     Q_PROPERTY(bool PrintProgressBox READ PrintProgressBox WRITE SetPrintProgressBox)
@@ -113,15 +115,15 @@ public:
     void Loaded() override;
 
     // ---- events: notification callables, sender the preview, skipped when empty ----
-    TNotifyEvent AfterPrint;
-    TNotifyEvent BeforePrint;
-    TNotifyEvent OnAbortPrint;
-    TNotifyEvent OnClear;
-    TNotifyEvent OnPageChange;
-    TNotifyEvent OnPageDraw;
-    TNotifyEvent OnPrintProgress;
-    TNotifyEvent OnNewPage;
-    TNotifyEvent OnZoom;
+    KsPlatform::TNotifyEvent AfterPrint;
+    KsPlatform::TNotifyEvent BeforePrint;
+    KsPlatform::TNotifyEvent OnAbortPrint;
+    KsPlatform::TNotifyEvent OnClear;
+    KsPlatform::TNotifyEvent OnPageChange;
+    KsPlatform::TNotifyEvent OnPageDraw;
+    KsPlatform::TNotifyEvent OnPrintProgress;
+    KsPlatform::TNotifyEvent OnNewPage;
+    KsPlatform::TNotifyEvent OnZoom;
 
     // ---- page store (KsPreviewDocument.cpp) -----------------------------------------
     // Appends an empty page sized to the printer's sheet and makes it current;
@@ -137,7 +139,7 @@ public:
     // nothing. A value outside 1..PageCount raises EListError and changes nothing.
     void SetCurrentPage(int32_t Value);
 
-    using TPageList = std::vector<std::unique_ptr<TMetafile>>;
+    using TPageList = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
     using TCommandList = std::vector<std::unique_ptr<TKsMetaFileRec>>;
     // Page i + 1 at index i.
     const TPageList& Pages() const { return pages_; }
@@ -146,32 +148,32 @@ public:
     // Indices into Commands of one page's records, in recording order (1-based page).
     const std::vector<size_t>& PageCommands(int32_t PageNo) const;
     // The page metafile last created, rendered or printed; nullptr only inside Clear.
-    TMetafile* CurrentMetafile() const { return currentMetafile_; }
+    KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
 
     // ---- drawing state and operations (KsPreviewDrawing.cpp) -------------------------
     // Each operation records one command on the current page with the coordinates
     // converted to printer pixels and a snapshot of the pen, brush and font; with
     // Redraw it renders the page and fires OnPageDraw. A failing conversion raises
     // before anything is appended.
-    TPen* CanvasPen() const { return canvasPen_.get(); }
-    TBrush* CanvasBrush() const { return canvasBrush_.get(); }
-    TFont* CanvasFont() const { return canvasFont_.get(); }
-    void SetCanvasFont(const TFont* Font);  // copies every attribute
+    KsPlatform::TPen* CanvasPen() const { return canvasPen_.get(); }
+    KsPlatform::TBrush* CanvasBrush() const { return canvasBrush_.get(); }
+    KsPlatform::TFont* CanvasFont() const { return canvasFont_.get(); }
+    void SetCanvasFont(const KsPlatform::TFont* Font);  // copies every attribute
 
     void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
     void Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
     void TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw);
     // The picture at its natural size, magnified by the whole ratio of printer to
     // screen resolution. The picture is copied.
-    void Draw(double X, double Y, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    void Draw(double X, double Y, const KsPlatform::TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
     // The picture stretched to Rect, given in whole units of Measurement. Copied.
-    void StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    void StretchDraw(const KsPlatform::TRect& Rect, const KsPlatform::TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
     void Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
     // Outer rectangle with Rows - 1 horizontal and Cols - 1 vertical inner rules.
     void Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
                TKsMeasurement Measurement, bool Redraw);
     // Word-wrapped text in the rectangle, top-aligned, fields left unexpanded.
-    void TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
+    void TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, KsPlatform::TAlignment Alignment,
                  TKsMeasurement Measurement, bool Redraw);
     // Bounding box (X1, Y1)-(X2, Y2); counter-clockwise from the radial through
     // (X3, Y3) to the radial through (X4, Y4).
@@ -213,7 +215,7 @@ public:
     void MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const;
     int32_t PrinterPixelsPerInch() const;
     // The application's printer object, taken at construction (not owned).
-    TPrinter* PrinterObject() const { return printer_; }
+    KsPlatform::TPrinter* PrinterObject() const { return printer_; }
 
     // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
     int32_t Zoom() const { return zoom_; }
@@ -237,8 +239,8 @@ public:
     // ---- simple published settings (KsPreview.cpp) ----------------------------------------
     int32_t ZoomIncrement() const { return zoomIncrement_; }
     void SetZoomIncrement(int32_t Value) { zoomIncrement_ = Value; }
-    TColor ShadowColor() const { return shadowColor_; }
-    void SetShadowColor(TColor Value);  // invalidates the page when it differs
+    KsPlatform::TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
     bool ShowShadow() const { return showShadow_; }
     void SetShowShadow(bool Value);     // invalidates the page when it differs
     TKsMargin* Margins() const { return margins_.get(); }
@@ -264,8 +266,8 @@ public:
     // ---- child controls ---------------------------------------------------------------------
     // The panel carrying the page (its border width is the gutter) and the paint box
     // filling it, on which the page is painted.
-    TPanel* PagePanel() const { return pagePanel_; }
-    TPaintBox* PagePaintBox() const { return pagePaintBox_; }
+    KsPlatform::TPanel* PagePanel() const { return pagePanel_; }
+    KsPlatform::TPaintBox* PagePaintBox() const { return pagePaintBox_; }
 
     // ---- painting (KsPreviewPaint.cpp) and navigation (KsPreviewNavigation.cpp) -------------
     // Paint handler of PagePaintBox.
@@ -276,9 +278,9 @@ public:
     void LastPage();
 
     // ---- mouse zoom and panning: handlers of PagePaintBox (own file, later) --------------------
-    void PageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
-    void PageMouseMove(QObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
-    void PageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseDown(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseMove(QObject* Sender, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseUp(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
 
     // ---- printing (own file, later) -------------------------------------------------------------
     void Print();
@@ -289,7 +291,7 @@ protected:
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
     void ClearPages();
     // The canvas of the render in progress (bands draw through it); null otherwise.
-    TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
+    KsPlatform::TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
     // Draw the bands on the recording canvas; called by RenderPage only.
     void DrawHeader();
     void DrawFooter();
@@ -298,31 +300,31 @@ private:
     // Drawing helpers (KsPreviewDrawing.cpp).
     void StoreDrawState(TKsMetaFileRec& Rec) const;
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
-    std::unique_ptr<TKsMetaFileRec> NewRecord(uint8_t Kind, bool WithDrawState) const;
+    std::unique_ptr<TKsMetaFileRec> NewRecord(TKsRecordKind Kind, bool WithDrawState) const;
     void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);
     // A new record with the drawing state and two converted corners (or end points).
-    std::unique_ptr<TKsMetaFileRec> BoxRecord(uint8_t Kind, double X1, double Y1, double X2, double Y2,
+    std::unique_ptr<TKsMetaFileRec> BoxRecord(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
                                               TKsMeasurement Measurement) const;
-    void RecordArcShape(uint8_t Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
+    void RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                         double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
     // Rendering helpers (KsPreviewRender.cpp).
-    void DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec);
-    void DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec);
-    void DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawTable(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
     // Band helpers (KsPreviewBands.cpp).
-    int32_t BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const;
+    int32_t BandTextLeft(KsPlatform::TCanvas* Canvas, KsPlatform::TAlignment Alignment, const QString& Text) const;
     double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
     double ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const;  // geometry
 
     // State, in the order of construction's concerns.
     QString about_;
     bool allowMouseZoom_ = true;
-    TPanel* pagePanel_ = nullptr;          // owned (child of the preview)
+    KsPlatform::TPanel* pagePanel_ = nullptr;          // owned (child of the preview)
     int32_t gutterWidth_ = 20;
-    std::unique_ptr<TMetafileCanvas> recordingCanvas_;  // only while RenderPage runs
-    std::unique_ptr<TBrush> canvasBrush_;
-    std::unique_ptr<TFont> canvasFont_;
-    std::unique_ptr<TPen> canvasPen_;
+    std::unique_ptr<KsPlatform::TMetafileCanvas> recordingCanvas_;  // only while RenderPage runs
+    std::unique_ptr<KsPlatform::TBrush> canvasBrush_;
+    std::unique_ptr<KsPlatform::TFont> canvasFont_;
+    std::unique_ptr<KsPlatform::TPen> canvasPen_;
     bool creating_ = false;
     int32_t currentPage_ = 0;
     bool dragging_ = false;                // mouse state
@@ -334,22 +336,22 @@ private:
     int32_t minZoom_ = 10;
     TCommandList commands_;
     std::vector<std::vector<size_t>> pageCommands_;  // per page: indices into commands_
-    TMetafile* currentMetafile_ = nullptr;  // not owned
+    KsPlatform::TMetafile* currentMetafile_ = nullptr;  // not owned
     TPageList pages_;
     TKsPagesPerSheet pagesPerSheet_ = ksOnePage;
-    TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
+    KsPlatform::TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
     bool collate_ = true;
     int32_t copies_ = 1;
-    TPrinter* printer_ = nullptr;          // the application's printer, not owned
+    KsPlatform::TPrinter* printer_ = nullptr;          // the application's printer, not owned
     TKsOrientation orientation_ = ksPortrait;
     bool reversePrintOrder_ = false;
     bool printProgressBox_ = true;
     bool showShadow_ = true;
     int32_t shadowWidth_ = 3;
-    TColor shadowColor_ = clBlack;
-    TPoint pressPoint_;                    // mouse state: press point X0, Y0
+    KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
+    KsPlatform::TPoint pressPoint_;                    // mouse state: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
-    TPoint bandAnchor_;                    // rubber band X1, Y1
-    TPoint bandCorner_;                    // rubber band X2, Y2
+    KsPlatform::TPoint bandAnchor_;                    // rubber band X1, Y1
+    KsPlatform::TPoint bandCorner_;                    // rubber band X2, Y2
 };

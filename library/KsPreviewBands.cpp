@@ -3,11 +3,13 @@
 #include "KsPreview.h"
 
 #include "KsMeasurements.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <QDateTime>
 
 #include <functional>
+
+using namespace KsPlatform;
 
 namespace {
 

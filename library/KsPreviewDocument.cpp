@@ -2,6 +2,8 @@
 
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 namespace {
 
 EListError IndexError(int32_t Index)

@@ -2,9 +2,11 @@
 
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "graphics/Screen.h"
 #include "KsMeasurements.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
+
+using namespace KsPlatform;
 
 void TKsPreview::SetCanvasFont(const TFont* Font)
 {
@@ -37,7 +39,7 @@ int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement) 
     }
 }
 
-std::unique_ptr<TKsMetaFileRec> TKsPreview::NewRecord(uint8_t Kind, bool WithDrawState) const
+std::unique_ptr<TKsMetaFileRec> TKsPreview::NewRecord(TKsRecordKind Kind, bool WithDrawState) const
 {
     auto rec = std::make_unique<TKsMetaFileRec>();
     if (WithDrawState) StoreDrawState(*rec);
@@ -67,7 +69,7 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     Fire(OnPageDraw, this);
 }
 
-std::unique_ptr<TKsMetaFileRec> TKsPreview::BoxRecord(uint8_t Kind, double X1, double Y1, double X2, double Y2,
+std::unique_ptr<TKsMetaFileRec> TKsPreview::BoxRecord(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
                                                       TKsMeasurement Measurement) const
 {
     auto rec = NewRecord(Kind, true);
@@ -149,7 +151,7 @@ void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QStri
     AppendCommand(std::move(rec), Redraw);
 }
 
-void TKsPreview::RecordArcShape(uint8_t Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
+void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                                 double X4, double Y4, TKsMeasurement Measurement, bool Redraw)
 {
     auto rec = NewRecord(Kind, true);

@@ -3,7 +3,9 @@
 #include "KsPreview.h"
 
 #include "KsMeasurements.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "KsMeasurements.h"
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 namespace {
 
 // Scroll position as a whole percentage of the scrollable distance; 0 at the start.

@@ -3,6 +3,8 @@
 
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 void TKsPreview::FirstPage()
 {
     if (currentPage_ > 1) {

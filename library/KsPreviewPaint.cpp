@@ -6,6 +6,8 @@
 #include "KsMeasurements.h"
 #include "KsPreview.h"
 
+using namespace KsPlatform;
+
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
     TCanvas* canvas = pagePaintBox_->Canvas();

@@ -2,7 +2,9 @@
 
 #include "KsPreview.h"
 
-#include "SysUtils.h"
+#include "base/SysUtils.h"
+
+using namespace KsPlatform;
 
 void ScalePrinterFont(TCanvas* Canvas)
 {
@@ -10,7 +12,7 @@ void ScalePrinterFont(TCanvas* Canvas)
     const int32_t size = font->Size();
     int32_t pixelsPerInch = 360;
     try {
-        pixelsPerInch = GetDeviceCaps(::Printer()->Handle(), LOGPIXELSY);
+        pixelsPerInch = GetDeviceCaps(KsPlatform::Printer()->Handle(), LOGPIXELSY);
     } catch (const EPrinter&) {
         pixelsPerInch = 360;
     }
@@ -92,7 +94,7 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         // Only a bitmap is drawn; another kind of graphic draws nothing.
         if (Rec.Picture) {
             if (const auto* bitmap = dynamic_cast<const TBitmap*>(Rec.Picture->Graphic()))
-                Canvas->StretchDraw(::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2), bitmap);
+                Canvas->StretchDraw(KsPlatform::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2), bitmap);
         }
         break;
     case kKsLine:
@@ -114,9 +116,8 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     case kKsChord:
         Canvas->Chord(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2, Rec.X3, Rec.Y3, Rec.X4, Rec.Y4);
         break;
-    default:
-        break;  // unknown kinds draw nothing
     }
+    // A value outside the kinds draws nothing.
 }
 
 void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
@@ -163,7 +164,7 @@ void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         format = DT_LEFT;
         break;
     }
-    TRect box = ::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
+    TRect box = KsPlatform::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
     ScalePrinterFont(Canvas);
     Canvas->DrawText(Rec.Text, box, format | DT_WORDBREAK);
 }

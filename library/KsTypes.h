@@ -2,9 +2,9 @@
 // The command record that every drawing operation appends, its font snapshot, and the
 // unit of coordinates used by the drawing operations and the geometry queries.
 
-#include "Classes.h"
-#include "Graphics.h"
-#include "Picture.h"
+#include "base/Classes.h"
+#include "graphics/Graphics.h"
+#include "graphics/Picture.h"
 
 #include <QString>
 
@@ -22,27 +22,30 @@ enum TKsMeasurement : uint8_t {
 struct TKsFont {
     QString Name;
     int32_t Size = 0;  // points
-    TColor Color = 0;
-    TFontStyles Style;
+    KsPlatform::TColor Color = 0;
+    KsPlatform::TFontStyles Style;
 };
 
-// Record kinds, the value of TKsMetaFileRec::Kind.
-inline constexpr uint8_t kKsRectangle = 0;
-inline constexpr uint8_t kKsEllipse = 1;
-inline constexpr uint8_t kKsText = 2;
-inline constexpr uint8_t kKsPicture = 3;
-inline constexpr uint8_t kKsLine = 4;
-inline constexpr uint8_t kKsTable = 5;
-inline constexpr uint8_t kKsTextBox = 6;
-inline constexpr uint8_t kKsArc = 7;
-inline constexpr uint8_t kKsPie = 8;
-inline constexpr uint8_t kKsChord = 9;
+// Record kinds, the value of TKsMetaFileRec::Kind (one byte). The renderer's switch
+// names every kind, so a kind added here without being drawn is a compiler warning.
+enum TKsRecordKind : uint8_t {
+    kKsRectangle = 0,
+    kKsEllipse = 1,
+    kKsText = 2,
+    kKsPicture = 3,
+    kKsLine = 4,
+    kKsTable = 5,
+    kKsTextBox = 6,
+    kKsArc = 7,
+    kKsPie = 8,
+    kKsChord = 9,
+};
 
 // One recorded drawing command. Coordinates are printer pixels of the physical sheet,
 // origin at the paper's top-left corner. A new record has empty strings, every number
 // zero and no picture. The record owns its text, its font name and its picture copy.
 struct TKsMetaFileRec {
-    TAlignment Alignment = taLeftJustify;  // text box (kind 6)
+    KsPlatform::TAlignment Alignment = KsPlatform::taLeftJustify;  // text box (kind 6)
     int32_t X1 = 0;
     int32_t Y1 = 0;
     int32_t X2 = 0;
@@ -54,13 +57,13 @@ struct TKsMetaFileRec {
     int32_t Rows = 0;  // table (kind 5)
     int32_t Cols = 0;
     QString Text;  // kinds 2 and 6, tokens unexpanded
-    uint8_t Kind = 0;
+    TKsRecordKind Kind = kKsRectangle;
     TKsFont Font;
-    TColor BrushColor = 0;
-    TBrushStyle BrushStyle = bsSolid;
-    TPenStyle PenStyle = psSolid;
+    KsPlatform::TColor BrushColor = 0;
+    KsPlatform::TBrushStyle BrushStyle = KsPlatform::bsSolid;
+    KsPlatform::TPenStyle PenStyle = KsPlatform::psSolid;
     int32_t PenWidth = 0;
-    TColor PenColor = 0;
+    KsPlatform::TColor PenColor = 0;
     int32_t Page = 0;                  // 1-based page the command belongs to
-    std::unique_ptr<TPicture> Picture;  // picture record (kind 3) only
+    std::unique_ptr<KsPlatform::TPicture> Picture;  // picture record (kind 3) only
 };

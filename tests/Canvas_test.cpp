@@ -1,10 +1,12 @@
 // The canvas on a QImage: the classic pixel rules of every primitive, and the canvas
 // front end (state handed to the surface, dispatch of Draw/StretchDraw).
-#include "Canvas.h"
+#include "graphics/Canvas.h"
+#include "graphics/PainterCanvas.h"
+#include "graphics/private/PainterSurface.h"
 
-#include "Graphics.h"
-#include "Metafile.h"
-#include "Picture.h"
+#include "graphics/Graphics.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
 #include "PdfReadback.h"
 #include "TestSupport.h"
 
@@ -21,6 +23,8 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+using namespace KsPlatform;
 
 namespace {
 
@@ -675,7 +679,7 @@ TEST_F(CanvasOnImage, HatchBrushLeavesItsBackgroundTransparent)
 // ---- The front end ----------------------------------------------------------------------------
 
 // A surface that keeps the calls it gets.
-class CallLog : public TCanvasBackend {
+class CallLog : public TCanvasSurface {
 public:
     struct Call {
         QString op;
@@ -831,7 +835,7 @@ QImage DrawOnPdf(const TempDir& dir, const std::function<void(TCanvas&)>& draw)
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(1, 1), QPageSize::Inch), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
-        const std::unique_ptr<TCanvasBackend> surface = CreatePainterSurface(&painter);
+        const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
         TCanvas canvas(surface.get());
         draw(canvas);
     }

@@ -1,9 +1,11 @@
 // Scroll box, panel and paint box on Qt widgets; message boxes, file filters and
 // opening an address.
 
-#include "Controls.h"
-#include "Dialogs.h"
-#include "SysUtils.h"
+#include "controls/ScrollBox.h"
+#include "controls/Panel.h"
+#include "controls/PaintBox.h"
+#include "controls/Dialogs.h"
+#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,8 @@
 #include <QtTest/QTest>
 
 #include <vector>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Printing to a real CUPS queue: a private cupsd with a cups-pdf queue, the job read
 // back from the PDF that cups-pdf writes.
-#include "Printers.h"
+#include "printing/Printer.h"
+#include "printing/CupsPrinter.h"
 
-#include "Canvas.h"
+#include "graphics/Canvas.h"
 #include "CupsHarness.h"
-#include "Metafile.h"
+#include "graphics/Metafile.h"
 #include "PdfReadback.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 #include <memory>
 #include <vector>
+
+using namespace KsPlatform;
 
 namespace {
 

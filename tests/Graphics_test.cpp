@@ -1,11 +1,12 @@
 // Colours, pens, brushes, fonts and pictures.
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
-#include "Canvas.h"
-#include "Forms.h"
-#include "Metafile.h"
-#include "Picture.h"
-#include "SysUtils.h"
+#include "graphics/Canvas.h"
+#include "graphics/PainterCanvas.h"
+#include "controls/Forms.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
+#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "KsMeasurements.h"
 #include "KsPreview.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <QDateTime>
 
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

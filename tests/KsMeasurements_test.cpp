@@ -1,11 +1,14 @@
 // Conversions between printer pixels, millimetres, inches and screen pixels.
 #include "KsMeasurements.h"
 
-#include "DeviceContext.h"
-#include "Forms.h"
-#include "SysUtils.h"
+#include "graphics/DeviceContext.h"
+#include "testing/TestDevice.h"
+#include "graphics/Screen.h"
+#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "KsMargins.h"
 #include "KsPreview.h"
 
-#include "Forms.h"
-#include "Streaming.h"
+#include "controls/Forms.h"
+#include "streaming/Streaming.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace KsPlatform;
+
 namespace {
 
 class PageStore : public ::testing::Test {

@@ -1,13 +1,15 @@
 // Drawing operations: what each records, in printer pixels, with which drawing state.
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "graphics/Screen.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include "printing/PdfPrinter.h"
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // limits, the kept scroll position and the orientation.
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <QApplication>
 
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

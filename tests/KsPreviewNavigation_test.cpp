@@ -2,7 +2,7 @@
 // the re-rendering of the page that becomes current.
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "KsMargins.h"
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <QImage>
 
 #include <memory>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The page renderer: replaying a page's records into its metafile, and ScalePrinterFont.
 #include "KsPreview.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,11 @@
 
 #include <memory>
 #include <vector>
+#include "printing/PdfPrinter.h"
+#include "graphics/PainterCanvas.h"
+#include <QApplication>
+
+using namespace KsPlatform;
 
 namespace {
 
@@ -192,7 +197,7 @@ TEST_F(Render, UnknownKindDrawsNothingAndDisturbsNothingAfterIt)
     preview->CanvasPen()->SetWidth(3);
     preview->Line(1, 2, 3, 4, ksPixels, false);
     // Records are plain data; a kind beyond the known ones is skipped by the renderer.
-    preview->Commands()[0]->Kind = 10;
+    preview->Commands()[0]->Kind = static_cast<TKsRecordKind>(10);
     preview->RenderPage(false);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0].Kind, TMetaRecordKind::Line);

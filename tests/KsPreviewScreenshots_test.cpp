@@ -4,8 +4,8 @@
 // also checked for what must be on it.
 #include "KsPreview.h"
 
-#include "Forms.h"
-#include "Picture.h"
+#include "controls/Forms.h"
+#include "graphics/Picture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 #include <QPixmap>
 
 #include <memory>
+#include "graphics/PainterCanvas.h"
+
+using namespace KsPlatform;
 
 namespace {
 

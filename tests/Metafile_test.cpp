@@ -1,11 +1,13 @@
 // Page pictures: what a metafile canvas records, and how a metafile plays stretched.
-#include "Metafile.h"
+#include "graphics/Metafile.h"
 
-#include "Canvas.h"
-#include "DeviceContext.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "Picture.h"
+#include "graphics/Canvas.h"
+#include "graphics/PainterCanvas.h"
+#include "graphics/DeviceContext.h"
+#include "testing/TestDevice.h"
+#include "graphics/Screen.h"
+#include "graphics/Graphics.h"
+#include "graphics/Picture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+using namespace KsPlatform;
 
 namespace {
 

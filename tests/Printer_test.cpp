@@ -1,12 +1,15 @@
 // The printer object and its devices: capabilities, job rules, the recording printer,
 // and real PDF output read back with poppler-utils.
-#include "Printers.h"
+#include "printing/Printer.h"
+#include "printing/PdfPrinter.h"
+#include "printing/CupsPrinter.h"
+#include "testing/RecordingPrinter.h"
 
-#include "Canvas.h"
-#include "DeviceContext.h"
-#include "Metafile.h"
+#include "graphics/Canvas.h"
+#include "graphics/DeviceContext.h"
+#include "graphics/Metafile.h"
 #include "PdfReadback.h"
-#include "SysUtils.h"
+#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Form-definition text: writing published properties, reading them back, Loaded.
 
-#include "Controls.h"
-#include "Graphics.h"
-#include "Streaming.h"
-#include "SysUtils.h"
+#include "controls/ScrollBox.h"
+#include "graphics/Graphics.h"
+#include "streaming/Streaming.h"
+#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <memory>
 
 // Readable failure messages for texts.
+using namespace KsPlatform;
+
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace StreamTest {

@@ -1,11 +1,13 @@
 // Checked rounding, the exact extended constants and the locale formats.
-#include "SysUtils.h"
+#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+using namespace KsPlatform;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "CupsHarness.h"
 
 #include "PdfReadback.h"
-#include "Printers.h"
+#include "printing/Printer.h"
+#include "printing/CupsPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+
+using namespace KsPlatform;
 
 namespace {
 

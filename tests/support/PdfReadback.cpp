@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace KsPlatform;
+
 bool RunProgram(const QString& program, const QStringList& arguments, QString* output, QString* error,
                 int timeoutMs)
 {

@@ -2,7 +2,7 @@
 // Reading printed PDFs back with poppler-utils (pdfinfo, pdftoppm), run as programs
 // with argument lists, never through a shell.
 
-#include "Canvas.h"
+#include "graphics/Canvas.h"
 
 #include <QImage>
 #include <QRect>
@@ -33,4 +33,4 @@ QImage RenderPdfPage(const QString& pdf, int page, int dpi, QString* error = nul
 QRect DarkBounds(const QImage& image, int threshold = 128);
 
 // The mark the printing tests look for: a solid black square.
-void BlackSquare(TCanvas* canvas, TRect square);
+void BlackSquare(KsPlatform::TCanvas* canvas, KsPlatform::TRect square);

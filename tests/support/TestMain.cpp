@@ -1,11 +1,14 @@
 // Test entry: headless Qt application with a fixed 96 pixels-per-inch screen.
-#include "Forms.h"
+#include "controls/Forms.h"
+#include "graphics/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include <cstdlib>
+
+using namespace KsPlatform;
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using namespace KsPlatform;
+
 RecordingPrinterScope::RecordingPrinterScope(TRecordingPrinterCaps caps)
 {
     auto device = std::make_unique<TRecordingPrinterDevice>(caps);

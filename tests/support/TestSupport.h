@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the test suites.
 
-#include "Printers.h"
+#include "testing/RecordingPrinter.h"
 
 #include <QImage>
 #include <QString>
@@ -12,12 +12,12 @@
 // the object, and restores an empty printer afterwards.
 class RecordingPrinterScope {
 public:
-    explicit RecordingPrinterScope(TRecordingPrinterCaps caps = {});
+    explicit RecordingPrinterScope(KsPlatform::TRecordingPrinterCaps caps = {});
     ~RecordingPrinterScope();
-    TRecordingPrinterDevice* Device() const { return device_; }
+    KsPlatform::TRecordingPrinterDevice* Device() const { return device_; }
 
 private:
-    TRecordingPrinterDevice* device_;
+    KsPlatform::TRecordingPrinterDevice* device_;
 };
 
 // A fresh temporary directory removed with the object.

@@ -1,3 +1,0 @@
-#include "Classes.h"
-
-void TPersistent::Assign(const TPersistent* /*source*/) {}

@@ -1,0 +1,7 @@
+#include "base/Classes.h"
+
+namespace KsPlatform {
+
+void TPersistent::Assign(const TPersistent* /*source*/) {}
+
+}  // namespace KsPlatform

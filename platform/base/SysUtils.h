@@ -1,0 +1,95 @@
+#pragma once
+// Errors, extended-precision numbers, rounding and locale formats of the platform.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended type");
+
+namespace KsPlatform {
+
+using Extended = long double;
+
+// ---- Exceptions ---------------------------------------------------------------
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& message);
+    const QString& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+#define KS_DECLARE_EXCEPTION(Name)       \
+    class Name : public Exception {      \
+    public:                              \
+        using Exception::Exception;      \
+    }
+
+KS_DECLARE_EXCEPTION(EPrinter);
+KS_DECLARE_EXCEPTION(EListError);
+KS_DECLARE_EXCEPTION(EZeroDivide);
+KS_DECLARE_EXCEPTION(EInvalidOp);
+KS_DECLARE_EXCEPTION(EInvalidGraphic);
+KS_DECLARE_EXCEPTION(EConvertError);
+
+#undef KS_DECLARE_EXCEPTION
+
+// ---- Extended-precision constants (exact bit patterns) ---------------------------
+// Inches per millimetre: nearest extended value to 1/25.403
+// (sign/exponent 3FFA, mantissa A13DA4F59C2BFA7A).
+inline constexpr Extended kInchesPerMm = 0xA13DA4F59C2BFA7Ap-68L;
+// Nearest extended value to 0.01 (sign/exponent 3FF8, mantissa A3D70A3D70A3D70A).
+inline constexpr Extended kOneHundredth = 0xA3D70A3D70A3D70Ap-70L;
+
+// ---- Rounding -------------------------------------------------------------------
+// Round half to even into a 32-bit signed integer. A NaN, an infinity or a result
+// outside the 32-bit range raises EInvalidOp instead of wrapping.
+int32_t RoundToInt32(Extended value);
+
+// Round half away from zero (the rule of MulDiv) into 32 bits, EInvalidOp on overflow.
+int32_t RoundHalfAwayToInt32(Extended value);
+
+// a * b / c with a 64-bit intermediate, rounded half away from zero.
+// c == 0 raises EZeroDivide; a result outside 32 bits raises EInvalidOp.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// Checked 32-bit narrowing of a 64-bit integer (EInvalidOp when it does not fit).
+int32_t CheckedInt32(int64_t value);
+
+// Extended division that raises EZeroDivide for a zero divisor (the platform's
+// floating-point division-by-zero fault) and EInvalidOp for 0/0.
+Extended DivideChecked(Extended numerator, Extended denominator);
+
+// ---- Locale formats ---------------------------------------------------------------
+// Month names and separators of the system locale (QLocale::system()).
+QString ShortMonthName(int month);  // 1..12
+QChar TimeSeparator();
+QChar DecimalSeparator();
+
+// Date/time pattern with the tokens d, dd, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn,
+// s, ss; anything else is copied. "dd-mmm-yyyy" and "hh:nn" are the ones in use
+// (":" in a pattern is the locale's time separator).
+QString FormatDateTime(const QString& pattern, const QDateTime& when);
+
+// Number pattern of the "0.00" kind: digits after the point as given, locale decimal
+// separator, half away from zero like the classic formatter.
+QString FormatFloat(const QString& pattern, double value);
+
+// Integer and float parsing that raise EConvertError on malformed text.
+int StrToInt(const QString& text);
+double StrToFloat(const QString& text);
+
+// ---- Process services -------------------------------------------------------------
+// Suspends the thread for the given milliseconds.
+void Sleep(uint32_t milliseconds);
+
+}  // namespace KsPlatform

@@ -1,0 +1,319 @@
+// TPaintBox: a backing image that OnPaint draws into, shown by the widget.
+//
+// The canvas always draws through LiveSurface. Inside a paint it forwards to the
+// painter of the paint in progress; outside a paint (the rubber band) it opens a
+// painter on the backing image for the one call and repaints the area it touched,
+// so the change shows at once and OnPaint does not run.
+
+#include "controls/Panel.h"
+#include "controls/PaintBox.h"
+#include "graphics/private/PainterSurface.h"
+#include "controls/Forms.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+namespace KsPlatform {
+
+namespace {
+// A paint box shows its parent where it does not draw.
+TColor BackgroundOf(const QWidget* parent)
+{
+    if (const auto* panel = qobject_cast<const TPanel*>(parent)) return panel->EffectiveColor();
+    if (parent) return FromQColor(parent->palette().color(parent->backgroundRole()));
+    return clBtnFace;
+}
+}  // namespace
+
+struct TPaintBox::Impl {
+    QImage image;
+    bool dirty = true;  // the next paint event runs OnPaint
+    bool painting = false;
+    TCanvasSurface* paintSurface = nullptr;  // the paint in progress
+    QWidget* watched = nullptr;              // the parent followed for alClient
+    std::unique_ptr<LiveSurface> live;
+    std::unique_ptr<TCanvas> canvas;
+};
+
+class TPaintBox::LiveSurface : public TCanvasSurface {
+public:
+    explicit LiveSurface(TPaintBox* box) : box_(box) {}
+
+    void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override
+    {
+        // An outline only (the rubber band) touches four thin strips.
+        const QRegion area = brush.Style == bsClear ? Outline(box, pen) : QRegion(Around(box, pen));
+        Draw(area, [&](TCanvasSurface& s) { s.Rectangle(box, pen, brush); });
+    }
+    void Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush) override
+    {
+        Draw(Around(box, pen), [&](TCanvasSurface& s) { s.Ellipse(box, pen, brush); });
+    }
+    void Line(TPoint from, TPoint to, const TPenData& pen) override
+    {
+        Draw(Around(TRect{from.X, from.Y, to.X, to.Y}, pen), [&](TCanvasSurface& s) { s.Line(from, to, pen); });
+    }
+    void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                  const TBrushData& brush) override
+    {
+        Draw(Around(box, pen), [&](TCanvasSurface& s) { s.ArcShape(kind, box, start, end, pen, brush); });
+    }
+    void Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush) override
+    {
+        Draw(Everything(), [&](TCanvasSurface& s) { s.Text(origin, text, font, brush); });
+    }
+    int32_t FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
+                          const TBrushData& brush) override
+    {
+        int32_t height = 0;
+        const QRegion area = (flags & DT_CALCRECT) ? QRegion() : QRegion(Everything());
+        Draw(area, [&](TCanvasSurface& s) { height = s.FormattedText(text, rect, flags, font, brush); });
+        return height;
+    }
+    void StretchImage(const TRect& dest, const QImage& image) override
+    {
+        Draw(Around(dest, TPenData{}), [&](TCanvasSurface& s) { s.StretchImage(dest, image); });
+    }
+    void PlayMetafile(const TRect& dest, const TMetafile& metafile) override
+    {
+        Draw(Everything(), [&](TCanvasSurface& s) { s.PlayMetafile(dest, metafile); });
+    }
+
+private:
+    template <class F>
+    void Draw(const QRegion& area, F&& draw)
+    {
+        Impl& d = *box_->d_;
+        if (d.painting) {
+            draw(*d.paintSurface);
+            return;
+        }
+        box_->BackingImage();  // sized to the widget
+        if (d.image.isNull()) return;
+        {
+            QPainter painter(&d.image);
+            const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
+            draw(*surface);
+        }
+        box_->ShowDrawn(area);
+    }
+
+    static QRect Around(const TRect& r, const TPenData& pen)
+    {
+        const int grow = std::max(1, pen.Width) + 2;
+        const QRect box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+                                QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
+        return box.adjusted(-grow, -grow, grow, grow);
+    }
+    static QRegion Outline(const TRect& r, const TPenData& pen)
+    {
+        const QRect outer = Around(r, pen);
+        const int grow = outer.left() - std::min(r.Left, r.Right);  // negative
+        const QRect inner = outer.adjusted(-2 * grow, -2 * grow, 2 * grow, 2 * grow);
+        return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
+    }
+    QRect Everything() const { return box_->rect(); }
+
+    TPaintBox* box_;
+};
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>())
+{
+    d_->live = std::make_unique<LiveSurface>(this);
+    d_->canvas = std::make_unique<TCanvas>(d_->live.get());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // moves arrive with no button held too
+    resize(105, 105);
+    FollowParent();
+    if (parentWidget()) show();
+}
+
+TPaintBox::~TPaintBox()
+{
+    if (d_->watched) d_->watched->removeEventFilter(this);
+}
+
+TCanvas* TPaintBox::Canvas() { return d_->canvas.get(); }
+
+void TPaintBox::Invalidate()
+{
+    d_->dirty = true;
+    update();
+}
+
+void TPaintBox::SetAlign(TAlign v)
+{
+    align_ = v;
+    Realign();
+}
+
+void TPaintBox::SetCursor(TCursor v)
+{
+    cursor_ = v;
+    setCursor(ToQtCursor(v));
+}
+
+const QImage& TPaintBox::BackingImage() const
+{
+    Impl& d = *d_;
+    if (d.image.size() != size()) {
+        if (width() <= 0 || height() <= 0) {
+            d.image = QImage();
+        } else {
+            // A new size needs a new paint; until then the image shows the background.
+            d.image = QImage(size(), QImage::Format_RGB32);
+            d.image.fill(ToQColor(BackgroundOf(parentWidget())));
+            d.dirty = true;
+        }
+    }
+    return d.image;
+}
+
+void TPaintBox::RunPaint()
+{
+    BackingImage();
+    Impl& d = *d_;
+    d.dirty = false;  // an Invalidate from OnPaint asks for another paint
+    if (d.image.isNull()) return;
+    ++paintCount_;
+    d.image.fill(ToQColor(BackgroundOf(parentWidget())));
+    QPainter painter(&d.image);
+    const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
+    struct PaintScope {
+        Impl& d;
+        ~PaintScope()
+        {
+            d.painting = false;
+            d.paintSurface = nullptr;
+        }
+    } scope{d};
+    d.paintSurface = surface.get();
+    d.painting = true;
+    Fire(OnPaint, this);
+}
+
+void TPaintBox::PaintNow()
+{
+    RunPaint();
+    update();
+}
+
+void TPaintBox::ShowDrawn(const QRegion& area)
+{
+    const QRegion visible = area.intersected(rect());
+    if (visible.isEmpty() || !isVisible()) return;
+    repaint(visible);
+}
+
+void TPaintBox::paintEvent(QPaintEvent* event)
+{
+    if (d_->dirty || d_->image.size() != size()) CallGuarded([&] { RunPaint(); });
+    if (d_->image.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(event->rect(), d_->image, event->rect());
+}
+
+void TPaintBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    d_->dirty = true;
+}
+
+bool TPaintBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        FollowParent();
+        Realign();
+    }
+    return QWidget::event(event);
+}
+
+void TPaintBox::FollowParent()
+{
+    if (d_->watched == parentWidget()) return;
+    if (d_->watched) d_->watched->removeEventFilter(this);
+    d_->watched = parentWidget();
+    if (d_->watched) d_->watched->installEventFilter(this);
+}
+
+bool TPaintBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == d_->watched &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange))
+        Realign();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPaintBox::Realign()
+{
+    const QWidget* parent = parentWidget();
+    if (!parent || align_ == alNone) return;
+    // The parent's client area: inside its border (the contents margins). The
+    // geometry is read, not taken from resize events, which Qt holds back while
+    // a widget is hidden.
+    const QRect client = parent->contentsRect();
+    const int w = std::max(0, client.width());
+    const int h = std::max(0, client.height());
+    QRect target;
+    switch (align_) {
+    case alClient: target = QRect(client.left(), client.top(), w, h); break;
+    case alTop: target = QRect(client.left(), client.top(), w, height()); break;
+    case alBottom: target = QRect(client.left(), client.top() + h - height(), w, height()); break;
+    case alLeft: target = QRect(client.left(), client.top(), width(), h); break;
+    case alRight: target = QRect(client.left() + w - width(), client.top(), width(), h); break;
+    case alNone: return;
+    }
+    if (geometry() != target) {
+        setGeometry(target);
+        d_->dirty = true;
+        update();
+    }
+}
+
+void TPaintBox::DeliverPress(QMouseEvent* event, bool doubleClick)
+{
+    event->accept();
+    if (!IsReportedButton(event->button())) return;
+    const QPointF p = event->position();
+    CallGuarded([&] {
+        if (OnMouseDown)
+            OnMouseDown(this, MouseButtonOf(event->button()),
+                        ShiftStateOf(event->buttons(), event->modifiers(), doubleClick), int32_t(std::floor(p.x())),
+                        int32_t(std::floor(p.y())));
+    });
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) { DeliverPress(event, false); }
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) { DeliverPress(event, true); }
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    const QPointF p = event->position();
+    CallGuarded([&] {
+        if (OnMouseMove)
+            OnMouseMove(this, ShiftStateOf(event->buttons(), event->modifiers()), int32_t(std::floor(p.x())),
+                        int32_t(std::floor(p.y())));
+    });
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!IsReportedButton(event->button())) return;
+    const QPointF p = event->position();
+    CallGuarded([&] {
+        if (OnMouseUp)
+            OnMouseUp(this, MouseButtonOf(event->button()), ShiftStateOf(event->buttons(), event->modifiers()),
+                      int32_t(std::floor(p.x())), int32_t(std::floor(p.y())));
+    });
+}
+
+}  // namespace KsPlatform

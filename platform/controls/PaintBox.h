@@ -1,0 +1,73 @@
+#pragma once
+// A paint box: paints through OnPaint into a backing image and reports the mouse.
+
+#include "controls/Controls.h"
+#include "graphics/Canvas.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace KsPlatform {
+
+// A paint box: fills its parent's client area (inside the parent's border) when
+// aligned alClient, paints through OnPaint into a backing image, and shows drawing
+// done on its Canvas outside a paint at once, without running OnPaint. The mouse
+// is captured while a button is held: moves and the release arrive even outside.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override;
+
+    TNotifyEvent OnPaint;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    // Inside OnPaint it draws into the paint in progress; outside a paint it draws
+    // into the backing image and shows the change at once.
+    TCanvas* Canvas();
+    void Invalidate();  // schedules a paint that runs OnPaint
+    int32_t Width() const { return width(); }
+    int32_t Height() const { return height(); }
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign v);
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor v);
+
+    // The backing image as last painted and drawn on (for tests and screenshots).
+    const QImage& BackingImage() const;
+    // Runs a paint now into the backing image (as the paint cycle would).
+    void PaintNow();
+    int PaintCount() const { return paintCount_; }
+
+protected:
+    bool event(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    bool eventFilter(QObject*, QEvent*) override;
+
+private:
+    friend class TPanel;
+    struct Impl;
+    class LiveSurface;
+    void FollowParent();
+    void Realign();
+    void RunPaint();
+    void ShowDrawn(const QRegion& area);
+    void DeliverPress(QMouseEvent* event, bool doubleClick);
+    std::unique_ptr<Impl> d_;
+    TAlign align_ = alNone;
+    TCursor cursor_ = crDefault;
+    int paintCount_ = 0;
+};
+
+}  // namespace KsPlatform

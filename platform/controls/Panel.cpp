@@ -1,0 +1,179 @@
+// TPanel: bounds kept as set (so a hidden panel still has them), a border that
+// insets its children through the contents margins, a flat background.
+
+#include "controls/ScrollBox.h"
+#include "controls/Panel.h"
+#include "controls/PaintBox.h"
+#include "base/SysUtils.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace KsPlatform {
+
+TPanel::TPanel(QWidget* parent) : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (parent) SetParentControl(parent);
+}
+
+TPanel::~TPanel()
+{
+    if (box_) box_->RemoveContent(this);
+}
+
+void TPanel::SetParentControl(QWidget* parent)
+{
+    TScrollBox* box = qobject_cast<TScrollBox*>(parent);
+    if (box_ && box_ != box) {
+        TScrollBox* old = box_;
+        box_ = nullptr;
+        old->RemoveContent(this);
+    }
+    setParent(box ? box->viewport() : parent);
+    if (box && box_ != box) {
+        box_ = box;
+        box->AddContent(this);  // places the panel and updates the range
+    } else {
+        Apply();
+    }
+    // A widget added to a parent that is already shown stays hidden unless shown.
+    if (parentWidget()) setVisible(visible_);
+    ColorChanged();
+}
+
+void TPanel::Apply()
+{
+    if (box_)
+        box_->UpdateScrollRange();  // positions the panel in the scrolled content
+    else
+        setGeometry(left_, top_, width_, height_);
+    RealignChildren();
+    emit BoundsChanged();
+}
+
+void TPanel::RealignChildren()
+{
+    // Qt holds resize events back while a widget is hidden; the children follow
+    // the bounds at once.
+    for (QObject* child : children())
+        if (auto* box = qobject_cast<TPaintBox*>(child)) box->Realign();
+}
+
+void TPanel::SetLeft(int32_t v)
+{
+    left_ = v;
+    Apply();
+}
+
+void TPanel::SetTop(int32_t v)
+{
+    top_ = v;
+    Apply();
+}
+
+void TPanel::SetWidth(int32_t v)
+{
+    width_ = std::max(0, v);
+    Apply();
+}
+
+void TPanel::SetHeight(int32_t v)
+{
+    height_ = std::max(0, v);
+    Apply();
+}
+
+void TPanel::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    Apply();
+}
+
+void TPanel::ScaleSize(int32_t m, int32_t d)
+{
+    const int32_t w = MulDiv(width_, m, d);
+    const int32_t h = MulDiv(height_, m, d);
+    width_ = std::max(0, w);
+    height_ = std::max(0, h);
+    Apply();
+}
+
+void TPanel::SetBorderWidth(int32_t v)
+{
+    borderWidth_ = std::max(0, v);
+    // Children aligned to the client area follow the contents rectangle.
+    setContentsMargins(borderWidth_, borderWidth_, borderWidth_, borderWidth_);
+    RealignChildren();
+    update();
+}
+
+void TPanel::SetColor(TColor v)
+{
+    color_ = v;
+    parentColor_ = false;
+    ColorChanged();
+}
+
+void TPanel::SetParentColor(bool v)
+{
+    parentColor_ = v;
+    ColorChanged();
+}
+
+TColor TPanel::EffectiveColor() const
+{
+    if (!parentColor_) return color_;
+    if (box_) return box_->Color();
+    if (const auto* panel = qobject_cast<const TPanel*>(parentWidget())) return panel->EffectiveColor();
+    if (const QWidget* parent = parentWidget()) return FromQColor(parent->palette().color(parent->backgroundRole()));
+    return color_;
+}
+
+void TPanel::ColorChanged()
+{
+    update();
+    for (QObject* child : children()) {
+        if (auto* box = qobject_cast<TPaintBox*>(child)) box->Invalidate();
+        if (auto* panel = qobject_cast<TPanel*>(child); panel && panel->ParentColor()) panel->ColorChanged();
+    }
+}
+
+void TPanel::Show()
+{
+    visible_ = true;
+    if (parentWidget()) setVisible(true);
+    if (box_) box_->UpdateScrollRange();
+}
+
+void TPanel::Hide()
+{
+    visible_ = false;
+    setVisible(false);
+    if (box_) box_->UpdateScrollRange();
+}
+
+void TPanel::SetCursor(TCursor v)
+{
+    cursor_ = v;
+    setCursor(ToQtCursor(v));
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(EffectiveColor()));
+}
+
+// The panel takes its own mouse input, so that clicks on it do not reach the
+// control it lies on.
+void TPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TPanel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void TPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace KsPlatform

@@ -1,0 +1,308 @@
+#include "graphics/Graphics.h"
+
+#include "graphics/Screen.h"
+#include "base/SysUtils.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <array>
+
+namespace KsPlatform {
+
+// ---- Colours --------------------------------------------------------------------------
+namespace {
+
+struct TSystemColorRole {
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
+    QRgb Fallback;  // used when there is no application (classic desktop values)
+};
+
+// System colour index -> palette entry.
+const std::array<TSystemColorRole, 31> kSystemColors = {{
+    {QPalette::Active, QPalette::Button, 0xC8C8C8},           // 0 clScrollBar
+    {QPalette::Active, QPalette::Dark, 0x000000},             // 1 clBackground
+    {QPalette::Active, QPalette::Highlight, 0x99B4D1},        // 2 clActiveCaption
+    {QPalette::Inactive, QPalette::Mid, 0xBFCDDB},            // 3 clInactiveCaption
+    {QPalette::Active, QPalette::Window, 0xF0F0F0},           // 4 clMenu
+    {QPalette::Active, QPalette::Base, 0xFFFFFF},             // 5 clWindow
+    {QPalette::Active, QPalette::Shadow, 0x646464},           // 6 clWindowFrame
+    {QPalette::Active, QPalette::WindowText, 0x000000},       // 7 clMenuText
+    {QPalette::Active, QPalette::WindowText, 0x000000},       // 8 clWindowText
+    {QPalette::Active, QPalette::HighlightedText, 0x000000},  // 9 clCaptionText
+    {QPalette::Active, QPalette::Button, 0xB4B4B4},           // 10 clActiveBorder
+    {QPalette::Inactive, QPalette::Button, 0xF4F7FC},         // 11 clInactiveBorder
+    {QPalette::Active, QPalette::Mid, 0xABABAB},              // 12 clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight, 0x0078D7},        // 13 clHighlight
+    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},  // 14 clHighlightText
+    {QPalette::Active, QPalette::Button, 0xF0F0F0},           // 15 clBtnFace
+    {QPalette::Active, QPalette::Dark, 0xA0A0A0},             // 16 clBtnShadow
+    {QPalette::Disabled, QPalette::Text, 0x6D6D6D},           // 17 clGrayText
+    {QPalette::Active, QPalette::ButtonText, 0x000000},       // 18 clBtnText
+    {QPalette::Inactive, QPalette::WindowText, 0x000000},     // 19 clInactiveCaptionText
+    {QPalette::Active, QPalette::Light, 0xFFFFFF},            // 20 clBtnHighlight
+    {QPalette::Active, QPalette::Shadow, 0x696969},           // 21 cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight, 0xE3E3E3},         // 22 cl3DLight
+    {QPalette::Active, QPalette::ToolTipText, 0x000000},      // 23 clInfoText
+    {QPalette::Active, QPalette::ToolTipBase, 0xFFFFE1},      // 24 clInfoBk
+    {QPalette::Active, QPalette::Button, 0xF0F0F0},           // 25 (unused index)
+    {QPalette::Active, QPalette::Link, 0x0066CC},             // 26 clHotLight
+    {QPalette::Active, QPalette::Highlight, 0xB9D1EA},        // 27 clGradientActiveCaption
+    {QPalette::Inactive, QPalette::Highlight, 0xD7E4F2},      // 28 clGradientInactiveCaption
+    {QPalette::Active, QPalette::Highlight, 0x0078D7},        // 29 clMenuHighlight
+    {QPalette::Active, QPalette::Window, 0xF0F0F0},           // 30 clMenuBar
+}};
+
+TColor FromQRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+}  // namespace
+
+TColor ColorToRGB(TColor color)
+{
+    if (!IsSystemColor(color)) return color;
+    const unsigned index = static_cast<uint32_t>(color) & 0xFFu;
+    if (index >= kSystemColors.size()) return clBlack;
+    const TSystemColorRole& entry = kSystemColors[index];
+    if (!QGuiApplication::instance()) return FromQRgb(entry.Fallback);
+    return FromQColor(QGuiApplication::palette().color(entry.Group, entry.Role));
+}
+
+QColor ToQColor(TColor color)
+{
+    if (color == clNone) return QColor(Qt::transparent);
+    const TColor rgb = ColorToRGB(color);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& color)
+{
+    const QColor c = color.toRgb();
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+// ---- TPen ---------------------------------------------------------------------------------
+TPen::TPen(QObject* parent) : TGraphicsObject(parent) {}
+
+void TPen::SetColor(TColor value)
+{
+    TPenData d = data_;
+    d.Color = value;
+    SetData(d);
+}
+
+void TPen::SetWidth(int32_t value)
+{
+    TPenData d = data_;
+    d.Width = value;
+    SetData(d);
+}
+
+void TPen::SetStyle(TPenStyle value)
+{
+    TPenData d = data_;
+    d.Style = value;
+    SetData(d);
+}
+
+void TPen::SetMode(TPenMode value)
+{
+    TPenData d = data_;
+    d.Mode = value;
+    SetData(d);
+}
+
+void TPen::SetData(const TPenData& data)
+{
+    if (data == data_) return;
+    data_ = data;
+    Changed();
+}
+
+void TPen::Assign(const TPersistent* source)
+{
+    if (auto pen = qobject_cast<const TPen*>(source)) {
+        SetData(pen->Data());
+        return;
+    }
+    TGraphicsObject::Assign(source);
+}
+
+// ---- TBrush -------------------------------------------------------------------------------
+TBrush::TBrush(QObject* parent) : TGraphicsObject(parent) {}
+
+void TBrush::SetColor(TColor value)
+{
+    TBrushData d = data_;
+    d.Color = value;
+    if (d.Style == bsClear) d.Style = bsSolid;
+    SetData(d);
+}
+
+void TBrush::SetStyle(TBrushStyle value)
+{
+    TBrushData d = data_;
+    d.Style = value;
+    SetData(d);
+}
+
+void TBrush::SetData(const TBrushData& data)
+{
+    if (data == data_) return;
+    data_ = data;
+    Changed();
+}
+
+void TBrush::Assign(const TPersistent* source)
+{
+    if (auto brush = qobject_cast<const TBrush*>(source)) {
+        SetData(brush->Data());
+        return;
+    }
+    TGraphicsObject::Assign(source);
+}
+
+// ---- TFont --------------------------------------------------------------------------------
+namespace {
+
+int32_t HeightForSize(int32_t size, int32_t ppi) { return -MulDiv(size, ppi, 72); }
+int32_t SizeForHeight(int32_t height, int32_t ppi) { return -MulDiv(height, 72, ppi); }
+
+}  // namespace
+
+TFont::TFont(QObject* parent) : TGraphicsObject(parent)
+{
+    data_.PixelsPerInch = Screen ? Screen->PixelsPerInch() : 96;
+    if (data_.PixelsPerInch <= 0) data_.PixelsPerInch = 96;
+    data_.Size = 8;
+    data_.Height = HeightForSize(data_.Size, data_.PixelsPerInch);
+}
+
+void TFont::SetName(const QString& value)
+{
+    TFontData d = data_;
+    d.Name = value;
+    SetData(d);
+}
+
+void TFont::SetSize(int32_t value)
+{
+    TFontData d = data_;
+    d.Size = value;
+    d.Height = HeightForSize(value, d.PixelsPerInch);
+    SetData(d);
+}
+
+void TFont::SetHeight(int32_t value)
+{
+    TFontData d = data_;
+    d.Height = value;
+    d.Size = SizeForHeight(value, d.PixelsPerInch);
+    SetData(d);
+}
+
+void TFont::SetPixelsPerInch(int32_t value)
+{
+    TFontData d = data_;
+    d.PixelsPerInch = value;
+    SetData(d);
+}
+
+void TFont::SetColor(TColor value)
+{
+    TFontData d = data_;
+    d.Color = value;
+    SetData(d);
+}
+
+void TFont::SetStyle(TFontStyles value)
+{
+    TFontData d = data_;
+    d.Style = value;
+    SetData(d);
+}
+
+void TFont::SetCharset(TFontCharset value)
+{
+    TFontData d = data_;
+    d.Charset = value;
+    SetData(d);
+}
+
+void TFont::SetPitch(TFontPitch value)
+{
+    TFontData d = data_;
+    d.Pitch = value;
+    SetData(d);
+}
+
+void TFont::SetData(const TFontData& data)
+{
+    if (data == data_) return;
+    data_ = data;
+    Changed();
+}
+
+void TFont::Assign(const TPersistent* source)
+{
+    auto font = qobject_cast<const TFont*>(source);
+    if (!font) {
+        TGraphicsObject::Assign(source);
+        return;
+    }
+    const TFontData& s = font->Data();
+    TFontData d = data_;
+    d.Name = s.Name;
+    d.Style = s.Style;
+    d.Charset = s.Charset;
+    d.Pitch = s.Pitch;
+    d.Color = s.Color;
+    if (s.PixelsPerInch != d.PixelsPerInch) {
+        d.Size = s.Size;
+        d.Height = HeightForSize(s.Size, d.PixelsPerInch);
+    } else {
+        d.Height = s.Height;
+        d.Size = s.Size;
+    }
+    SetData(d);
+}
+
+// ---- Font families ------------------------------------------------------------------------
+namespace {
+
+struct TFamilyAlias {
+    const char* Name;
+    const char* Face;
+};
+
+constexpr TFamilyAlias kFamilyAliases[] = {
+    {"Times New Roman", "Liberation Serif"}, {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},            {"Helvetica", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},           {"Verdana", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
+};
+
+void RegisterSubstitutions()
+{
+    static const bool done = [] {
+        for (const TFamilyAlias& alias : kFamilyAliases)
+            QFont::insertSubstitution(QString::fromLatin1(alias.Name), QString::fromLatin1(alias.Face));
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+QString ResolveFontFamily(const QString& name)
+{
+    RegisterSubstitutions();
+    const QString trimmed = name.trimmed();
+    for (const TFamilyAlias& alias : kFamilyAliases)
+        if (trimmed.compare(QLatin1String(alias.Name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(alias.Face);
+    return name;
+}
+
+}  // namespace KsPlatform

@@ -1,0 +1,246 @@
+#pragma once
+// Colours, pens, brushes and fonts of the drawing model.
+
+#include "base/Classes.h"
+
+#include <QColor>
+#include <QFlags>
+#include <QString>
+
+#include <cstdint>
+
+namespace KsPlatform {
+
+// ---- TColor -------------------------------------------------------------------------
+// RGB with red in the low byte, or a system-colour constant (high byte 0x80) that is
+// stored as is and resolved from the application palette only when drawn.
+using TColor = int32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+
+inline constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | unsigned(index)); }
+inline constexpr TColor clScrollBar = SystemColor(0);
+inline constexpr TColor clBackground = SystemColor(1);
+inline constexpr TColor clActiveCaption = SystemColor(2);
+inline constexpr TColor clInactiveCaption = SystemColor(3);
+inline constexpr TColor clMenu = SystemColor(4);
+inline constexpr TColor clWindow = SystemColor(5);
+inline constexpr TColor clWindowFrame = SystemColor(6);
+inline constexpr TColor clMenuText = SystemColor(7);
+inline constexpr TColor clWindowText = SystemColor(8);
+inline constexpr TColor clCaptionText = SystemColor(9);
+inline constexpr TColor clHighlight = SystemColor(13);
+inline constexpr TColor clHighlightText = SystemColor(14);
+inline constexpr TColor clBtnFace = SystemColor(15);
+inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clGrayText = SystemColor(17);
+inline constexpr TColor clBtnText = SystemColor(18);
+inline constexpr TColor clBtnHighlight = SystemColor(20);
+inline constexpr TColor clInfoText = SystemColor(23);
+inline constexpr TColor clInfoBk = SystemColor(24);
+
+inline constexpr bool IsSystemColor(TColor c) { return (static_cast<uint32_t>(c) & 0xFF000000u) == 0x80000000u; }
+inline constexpr TColor RGB(int r, int g, int b) { return TColor(r & 0xFF) | TColor((g & 0xFF) << 8) | TColor((b & 0xFF) << 16); }
+
+// Resolves system colours from the application palette; plain RGB passes through.
+TColor ColorToRGB(TColor color);
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// ---- Enumerations ---------------------------------------------------------------------
+namespace KsGraphics {
+Q_NAMESPACE
+
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+Q_ENUM_NS(TPenStyle)
+
+// Pen modes in use: copy the pen colour, invert the destination, xor with the pen.
+enum TPenMode : uint8_t { pmCopy, pmNot, pmXor };
+Q_ENUM_NS(TPenMode)
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+Q_ENUM_NS(TBrushStyle)
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_FLAG_NS(TFontStyles)
+
+enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+Q_ENUM_NS(TFontPitch)
+
+// Inside the enumeration's namespace, where argument-dependent lookup finds them.
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+}  // namespace KsGraphics
+
+using KsGraphics::TPenStyle;
+using enum KsGraphics::TPenStyle;
+using KsGraphics::TPenMode;
+using enum KsGraphics::TPenMode;
+using KsGraphics::TBrushStyle;
+using enum KsGraphics::TBrushStyle;
+using KsGraphics::TFontStyle;
+using enum KsGraphics::TFontStyle;
+using KsGraphics::TFontStyles;
+using KsGraphics::TFontPitch;
+using enum KsGraphics::TFontPitch;
+
+using TFontCharset = uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset SYMBOL_CHARSET = 2;
+
+// ---- Plain drawing state, as the surfaces and the metafile records carry it ------------
+struct TPenData {
+    TColor Color = clBlack;
+    int32_t Width = 1;
+    TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
+    friend bool operator==(const TPenData&, const TPenData&) = default;
+};
+
+struct TBrushData {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+    friend bool operator==(const TBrushData&, const TBrushData&) = default;
+};
+
+struct TFontData {
+    QString Name = QStringLiteral("MS Sans Serif");
+    int32_t Height = -11;  // pixels; negative: character (em) height, positive: cell height
+    int32_t Size = 8;      // points
+    int32_t PixelsPerInch = 96;
+    TColor Color = clWindowText;
+    TFontStyles Style;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    TFontPitch Pitch = fpDefault;
+    friend bool operator==(const TFontData&, const TFontData&) = default;
+};
+
+// ---- TPen, TBrush, TFont -----------------------------------------------------------------
+// Value-like settings objects: Assign copies, OnChange fires on every real change.
+class TGraphicsObject : public TPersistent {
+    Q_OBJECT
+public:
+    using TPersistent::TPersistent;
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed() { Fire(OnChange, this); }
+};
+
+class TPen : public TGraphicsObject {
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(KsGraphics::TPenMode Mode READ Mode WRITE SetMode)
+    Q_PROPERTY(KsGraphics::TPenStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_CLASSINFO("default:Color", "0")
+    Q_CLASSINFO("default:Mode", "pmCopy")
+    Q_CLASSINFO("default:Style", "psSolid")
+    Q_CLASSINFO("default:Width", "1")
+public:
+    explicit TPen(QObject* parent = nullptr);
+    TColor Color() const { return data_.Color; }
+    void SetColor(TColor value);
+    int32_t Width() const { return data_.Width; }
+    void SetWidth(int32_t value);
+    TPenStyle Style() const { return data_.Style; }
+    void SetStyle(TPenStyle value);
+    TPenMode Mode() const { return data_.Mode; }
+    void SetMode(TPenMode value);
+
+    const TPenData& Data() const { return data_; }
+    void SetData(const TPenData& data);  // one OnChange when anything differs
+    void Assign(const TPersistent* source) override;
+
+private:
+    TPenData data_;
+};
+
+class TBrush : public TGraphicsObject {
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(KsGraphics::TBrushStyle Style READ Style WRITE SetStyle)
+    Q_CLASSINFO("default:Color", "16777215")
+    Q_CLASSINFO("default:Style", "bsSolid")
+public:
+    explicit TBrush(QObject* parent = nullptr);
+    TColor Color() const { return data_.Color; }
+    // Setting a colour on a clear brush makes it solid.
+    void SetColor(TColor value);
+    TBrushStyle Style() const { return data_.Style; }
+    void SetStyle(TBrushStyle value);
+
+    const TBrushData& Data() const { return data_; }
+    void SetData(const TBrushData& data);
+    void Assign(const TPersistent* source) override;
+
+private:
+    TBrushData data_;
+};
+
+// Size (points) and Height (pixels) follow each other through PixelsPerInch:
+// Height = -Size * PixelsPerInch / 72, rounded half away from zero. Changing
+// PixelsPerInch alone changes neither.
+class TFont : public TGraphicsObject {
+    Q_OBJECT
+    Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight STORED false)
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(KsGraphics::TFontPitch Pitch READ Pitch WRITE SetPitch)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(KsGraphics::TFontStyles Style READ Style WRITE SetStyle)
+    Q_CLASSINFO("default:Charset", "1")
+    Q_CLASSINFO("default:Pitch", "fpDefault")
+public:
+    explicit TFont(QObject* parent = nullptr);  // PixelsPerInch from Screen
+    QString Name() const { return data_.Name; }
+    void SetName(const QString& value);
+    int32_t Size() const { return data_.Size; }
+    void SetSize(int32_t value);
+    int32_t Height() const { return data_.Height; }
+    void SetHeight(int32_t value);
+    int32_t PixelsPerInch() const { return data_.PixelsPerInch; }
+    void SetPixelsPerInch(int32_t value);
+    TColor Color() const { return data_.Color; }
+    void SetColor(TColor value);
+    TFontStyles Style() const { return data_.Style; }
+    void SetStyle(TFontStyles value);
+    TFontCharset Charset() const { return data_.Charset; }
+    void SetCharset(TFontCharset value);
+    TFontPitch Pitch() const { return data_.Pitch; }
+    void SetPitch(TFontPitch value);
+
+    const TFontData& Data() const { return data_; }
+    void SetData(const TFontData& data);
+    // Copies face, height, style, charset, pitch and colour; when the two fonts'
+    // PixelsPerInch differ the size in points is carried over instead of the height.
+    void Assign(const TPersistent* source) override;
+
+private:
+    TFontData data_;
+};
+
+// The installed face that stands for a font name: metric-compatible Liberation faces
+// for the common desktop names ("Times New Roman", "Arial", "MS Sans Serif", ...).
+QString ResolveFontFamily(const QString& name);
+
+}  // namespace KsPlatform

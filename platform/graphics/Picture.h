@@ -1,0 +1,80 @@
+#pragma once
+// Graphics that a canvas can draw: bitmaps (and metafiles, see Metafile.h), and the
+// picture container that owns one of them.
+
+#include "base/Classes.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace KsPlatform {
+
+class TCanvas;
+class TCanvasSurface;
+
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+    virtual int32_t Width() const = 0;
+    virtual int32_t Height() const = 0;
+    virtual bool Empty() const = 0;
+    virtual std::unique_ptr<TGraphic> Clone() const = 0;  // deep copy
+    // Draws the graphic stretched onto dest of a surface.
+    virtual void DrawOn(TCanvasSurface& surface, const TRect& dest) const = 0;
+};
+
+class TBitmap : public TGraphic {
+public:
+    TBitmap();
+    TBitmap(int32_t width, int32_t height);  // white, 32-bit RGB
+    explicit TBitmap(const QImage& image);
+    ~TBitmap() override;
+
+    int32_t Width() const override;
+    int32_t Height() const override;
+    bool Empty() const override;
+    std::unique_ptr<TGraphic> Clone() const override;
+    void DrawOn(TCanvasSurface& surface, const TRect& dest) const override;
+
+    void SetSize(int32_t width, int32_t height);  // keeps what fits, new area white
+    // Raises EInvalidGraphic for a file that cannot be read; the bitmap stays as it was.
+    void LoadFromFile(const QString& fileName);
+    void SaveToFile(const QString& fileName) const;
+
+    const QImage& Image() const { return image_; }
+    // A canvas that draws into this bitmap (created on first use).
+    TCanvas* Canvas();
+
+private:
+    QImage image_;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+class TPicture : public TPersistent {
+    Q_OBJECT
+public:
+    explicit TPicture(QObject* parent = nullptr);
+    ~TPicture() override;
+
+    TGraphic* Graphic() const { return graphic_.get(); }
+    void SetGraphic(std::unique_ptr<TGraphic> graphic);
+    // The bitmap held; an empty bitmap is made when the picture holds nothing.
+    // Returns nullptr when the picture holds another kind of graphic.
+    TBitmap* Bitmap();
+
+    int32_t Width() const;   // 0 for an empty picture
+    int32_t Height() const;
+
+    // Deep copy of another picture's graphic (nullptr source empties this one).
+    void Assign(const TPersistent* source) override;
+    // BMP and every raster format Qt reads. Raises EInvalidGraphic for a file that
+    // cannot be read and leaves the picture as it was.
+    void LoadFromFile(const QString& fileName);
+
+private:
+    std::unique_ptr<TGraphic> graphic_;
+};
+
+}  // namespace KsPlatform

@@ -1,0 +1,22 @@
+#pragma once
+// The screen: its resolution and size.
+
+#include <cstdint>
+
+namespace KsPlatform {
+
+class TScreen {
+public:
+    // Logical pixels per inch of the display, read once at first use; tests set it.
+    int32_t PixelsPerInch() const;
+    void SetPixelsPerInch(int32_t value);
+    int32_t Width() const;
+    int32_t Height() const;
+
+private:
+    mutable int32_t ppi_ = 0;
+};
+
+extern TScreen* Screen;
+
+}  // namespace KsPlatform

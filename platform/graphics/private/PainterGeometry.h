@@ -1,0 +1,87 @@
+#pragma once
+// Internal to the platform layer: the drawing helpers of the QPainter surface (drawing
+// state in PainterState.cpp; pixel paths, vector strokes and ellipse geometry in
+// PainterGeometry.cpp). Coordinates are device pixels; the rules they serve are listed at
+// the top of PainterSurface.cpp.
+
+#include "base/Classes.h"
+#include "graphics/Graphics.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPoint>
+#include <QPolygonF>
+#include <QRect>
+#include <QRegion>
+
+#include <optional>
+#include <vector>
+
+namespace KsPlatform {
+
+namespace KsPaint {
+
+// ---- Drawing state -------------------------------------------------------------------------
+void SetPenMode(QPainter& p, TPenMode mode);
+std::optional<QBrush> ToQBrush(const TBrushData& brush);
+bool IsHatch(const TBrushData& brush);
+// Hatch lines over a shape for devices of high resolution (PDF, printers): Qt's hatch
+// patterns repeat every 8 device pixels, which would print as a grey tint, so the lines
+// are drawn here with the spacing and thickness of 8 and 1 pixels at 96 pixels per inch.
+void DrawHatch(QPainter& p, const QPainterPath& shape, const TBrushData& brush, qreal scale);
+// The dash pattern of a thin styled pen (on, off, on, off, ...), or empty for solid.
+std::vector<int> DashPattern(const TPenData& pen);
+int StrokeWidth(const TPenData& pen);
+bool HasOutline(const TPenData& pen);
+TRect Normalized(const TRect& r);
+QRect ToQRect(const TRect& r);
+
+// ---- Pixel paths (raster devices) ------------------------------------------------------------
+// Pixels from a to b, b excluded, stepping along the major axis.
+void AppendLine(std::vector<QPoint>& out, QPoint a, QPoint b);
+// The pixels of a polyline (each segment without its end; closed: back to the start),
+// every pixel once, in drawing order.
+std::vector<QPoint> PolylinePixels(const std::vector<QPoint>& points, bool closed);
+// Horizontal runs covering a set of distinct pixels.
+std::vector<QRect> Runs(std::vector<QPoint> pixels);
+// Splits a pixel path into dash pixels and gap pixels by the pattern.
+void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
+                    std::vector<QPoint>& off);
+// Paints distinct pixels in a colour: runs of a few pixels or more as rectangles, the
+// rest as points of a one-pixel cosmetic pen (one call for all of them).
+void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered);
+// Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
+// brush). Returns the region covered when asked, for fills that must leave it alone.
+void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush,
+                    QRegion* covered = nullptr);
+
+// ---- Vector strokes -----------------------------------------------------------------------
+QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap);
+// The band of a line segment in Qt coordinates: w across, from half a pixel before the
+// start pixel's centre to half a pixel before the end pixel's centre.
+QPolygonF LineBand(QPointF a, QPointF b, int w);
+void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour);
+
+// ---- Ellipse geometry -----------------------------------------------------------------------
+// The inscribed ellipse in pixel-centre coordinates (pixel (x, y) is the point (x, y)).
+struct TEllipse {
+    double Cx, Cy, A, B;
+    explicit TEllipse(const TRect& r);
+    QPointF At(double t) const;
+    // Segments for a whole turn: chords stay within about a quarter pixel of the curve.
+    int Segments() const;
+    // Parametric angle of the point where the radial through p meets the ellipse.
+    double AngleOf(TPoint p) const;
+};
+
+std::vector<QPointF> EllipsePoints(const TEllipse& e);
+std::vector<QPointF> ArcPoints(const TEllipse& e, double t0, double sweep);
+std::vector<QPoint> Rounded(const std::vector<QPointF>& pts);
+QPolygonF ToQtPolygon(const std::vector<QPointF>& pts);
+
+}  // namespace KsPaint
+
+}  // namespace KsPlatform

@@ -1,0 +1,399 @@
+// The QPainter surface of the canvas.
+//
+// Geometry rules (antialiasing off, integer device coordinates):
+// - On raster devices (QImage, widget backing stores) thin outlines and lines are
+//   rasterised here pixel by pixel (Bresenham, end point excluded), so that the
+//   classic half-open rules hold exactly and every pixel is touched once per
+//   primitive (pen modes not and xor are reversible). Other devices (PDF, printers)
+//   get the same shapes as vector geometry.
+// - Rectangle(l, t, r, b) covers l..r-1 x t..b-1 with a one-pixel pen. A pen of width
+//   w > 1 is a band w pixels thick centred on that one-pixel outline: (w-1)/2 pixels
+//   outside it and the rest inside (psInsideFrame: all inside).
+// - Dash styles (dash 18-6, dot 3-3, dash-dot 9-6-3-6, dash-dot-dot 9-3-3-3-3-3 pixels)
+//   are one pixel wide; a styled pen wider than one pixel draws solid. The gaps of a
+//   styled outline (rectangle, ellipse, arcs) are painted in the brush colour when the
+//   brush is solid and left untouched otherwise; the gaps of a line are always left
+//   untouched (a line carries no brush).
+// - A wide line is a band w pixels across the one-pixel line, from the start pixel
+//   through the pixel before the end point (flat caps).
+// - Ellipses and arcs are polygons through the pixel centres of the inscribed ellipse
+//   (box l..r-1, t..b-1); arcs run counter-clockwise on screen from the start radial
+//   to the end radial, equal radials giving the whole ellipse.
+// - Brush fills and pen strokes both honour the pen mode. With not/xor and a one-pixel
+//   outline the fill of an ellipse, pie or chord leaves the outline pixels to the pen;
+//   with a wider pen the fill and the stroke may overlap there.
+// - Text: the cell's top-left at the origin, baseline at origin.y + ascent; a solid
+//   brush fills the cell, other brushes leave it transparent; pen mode is ignored.
+// - Hatch brushes repeat every 8 pixels; on high-resolution devices they are drawn as
+//   lines with the spacing and thickness they have at 96 pixels per inch.
+// - Images: nearest pixel when enlarging, smooth when reducing; a reversed destination
+//   mirrors the picture.
+
+#include "graphics/private/PainterSurface.h"
+
+#include "graphics/Metafile.h"
+#include "graphics/private/PainterGeometry.h"
+#include "graphics/private/TextLayout.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace KsPlatform {
+
+using namespace KsPaint;
+
+namespace {
+
+// ---- Painter access -----------------------------------------------------------------------
+// Gives a painter prepared for one drawing call: the caller's (state saved and
+// restored) or one opened on the image for the duration of the call.
+class TPaintScope {
+public:
+    TPaintScope(QPainter* external, QImage* image)
+    {
+        if (external) {
+            if (!external->isActive()) return;
+            painter_ = external;
+            painter_->save();
+            saved_ = true;
+        } else if (image && !image->isNull()) {
+            own_.emplace();
+            if (!own_->begin(image)) {
+                own_.reset();
+                return;
+            }
+            painter_ = &*own_;
+        } else {
+            return;
+        }
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_->setBackgroundMode(Qt::TransparentMode);
+        painter_->setBrushOrigin(0, 0);
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(Qt::NoBrush);
+
+        const QTransform& t = painter_->worldTransform();
+        pixelExact_ = painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster &&
+                      t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                      t.dy() == std::floor(t.dy());
+    }
+    ~TPaintScope()
+    {
+        if (saved_)
+            painter_->restore();
+        else if (own_)
+            own_->end();
+    }
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
+
+    explicit operator bool() const { return painter_ != nullptr; }
+    QPainter* operator->() const { return painter_; }
+    QPainter& operator*() const { return *painter_; }
+    bool PixelExact() const { return pixelExact_; }
+    // Device pixels per pixel at 96 pixels per inch; 1 on raster devices.
+    qreal HatchScale() const
+    {
+        if (pixelExact_ || !painter_->device()) return 1;
+        return std::max<qreal>(1, painter_->device()->logicalDpiX() / 96.0);
+    }
+    // Fills a shape with a brush (see FillShape).
+    void Fill(const QPainterPath& shape, const TBrushData& brush) const;
+    void Fill(const QRect& box, const TBrushData& brush) const;
+
+private:
+    QPainter* painter_ = nullptr;
+    std::optional<QPainter> own_;
+    bool saved_ = false;
+    bool pixelExact_ = false;
+};
+
+// Hatches drawn as lines where Qt's 8-pixel patterns would be too fine to see.
+void TPaintScope::Fill(const QPainterPath& shape, const TBrushData& brush) const
+{
+    const std::optional<QBrush> qbrush = ToQBrush(brush);
+    if (!qbrush) return;
+    if (IsHatch(brush) && HatchScale() >= 2)
+        DrawHatch(*painter_, shape, brush, HatchScale());
+    else
+        painter_->fillPath(shape, *qbrush);
+}
+
+void TPaintScope::Fill(const QRect& box, const TBrushData& brush) const
+{
+    const std::optional<QBrush> qbrush = ToQBrush(brush);
+    if (!qbrush) return;
+    if (IsHatch(brush) && HatchScale() >= 2) {
+        QPainterPath shape;
+        shape.addRect(box);
+        DrawHatch(*painter_, shape, brush, HatchScale());
+    } else {
+        painter_->fillRect(box, *qbrush);
+    }
+}
+
+// ---- Curves --------------------------------------------------------------------------------
+// Fills and outlines a closed (or, for arcs, open) curve given in pixel-centre coordinates.
+void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, bool fill, const TPenData& pen,
+               const TBrushData& brush)
+{
+    const bool filled = fill && brush.Style != bsClear;
+    const bool outline = HasOutline(pen);
+    const QPolygonF poly = ToQtPolygon(pts);
+    QPainterPath shape;
+    shape.addPolygon(poly);
+    shape.closeSubpath();
+
+    if (p.PixelExact() && outline && StrokeWidth(pen) == 1) {
+        const std::vector<QPoint> path = PolylinePixels(Rounded(pts), closed);
+        if (filled) {
+            // Fill first; in the reversible modes the outline's pixels are left to the pen.
+            p->save();
+            SetPenMode(*p, pen.Mode);
+            if (pen.Mode != pmCopy) {
+                QRegion outlineRegion;
+                for (const QRect& r : Runs(path)) outlineRegion += r;
+                p->setClipRegion(QRegion(poly.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)) - outlineRegion,
+                                 Qt::IntersectClip);
+            }
+            p.Fill(shape, brush);
+            p->restore();
+        }
+        PaintPixelPath(*p, path, pen, brush);
+        return;
+    }
+
+    SetPenMode(*p, pen.Mode);
+    if (filled) p.Fill(shape, brush);
+    if (outline) {
+        QPen qpen = ToVectorPen(pen, closed ? Qt::SquareCap : Qt::FlatCap);
+        if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
+            p->setBackgroundMode(Qt::OpaqueMode);
+            p->setBackground(ToQColor(brush.Color));
+        }
+        p->setPen(qpen);
+        p->setBrush(Qt::NoBrush);
+        if (closed)
+            p->drawPolygon(poly);
+        else
+            p->drawPolyline(poly);
+    }
+}
+
+// ---- The surface ----------------------------------------------------------------------------
+class TPainterSurface final : public TCanvasSurface {
+public:
+    explicit TPainterSurface(QPainter* painter) : external_(painter) {}
+    explicit TPainterSurface(QImage* image) : image_(image) {}
+
+    void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override;
+    void Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush) override;
+    void Line(TPoint from, TPoint to, const TPenData& pen) override;
+    void ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                  const TBrushData& brush) override;
+    void Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush) override;
+    int32_t FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
+                          const TBrushData& brush) override;
+    void StretchImage(const TRect& dest, const QImage& image) override;
+    void PlayMetafile(const TRect& dest, const TMetafile& metafile) override;
+
+private:
+    QPainter* external_ = nullptr;
+    QImage* image_ = nullptr;
+};
+
+void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    SetPenMode(*p, pen.Mode);
+
+    if (!HasOutline(pen)) {
+        p.Fill(ToQRect(r), brush);
+        return;
+    }
+    const std::vector<int> pattern = DashPattern(pen);
+    const int w = StrokeWidth(pen);
+    const int out = (pen.Style == psInsideFrame || w == 1) ? 0 : (w - 1) / 2;
+    const QRect outer(r.Left - out, r.Top - out, r.Width() + 2 * out, r.Height() + 2 * out);
+    const QRect inner = outer.adjusted(w, w, -w, -w);
+    if (inner.isValid()) p.Fill(inner, brush);
+
+    if (!pattern.empty()) {
+        const std::vector<QPoint> corners = {outer.topLeft(), QPoint(outer.right(), outer.top()), outer.bottomRight(),
+                                             QPoint(outer.left(), outer.bottom())};
+        PaintPixelPath(*p, PolylinePixels(corners, true), pen, brush);
+        return;
+    }
+    const QColor colour = ToQColor(pen.Color);
+    if (!inner.isValid()) {
+        p->fillRect(outer, colour);
+        return;
+    }
+    p->fillRect(QRect(outer.left(), outer.top(), outer.width(), w), colour);
+    p->fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), w), colour);
+    p->fillRect(QRect(outer.left(), inner.top(), w, inner.height()), colour);
+    p->fillRect(QRect(inner.right() + 1, inner.top(), w, inner.height()), colour);
+}
+
+void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    DrawCurve(p, EllipsePoints(TEllipse(r)), true, true, pen, brush);
+}
+
+void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
+{
+    if (!HasOutline(pen) || from == to) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const QPoint a(from.X, from.Y), b(to.X, to.Y);
+    const int w = StrokeWidth(pen);
+    if (w == 1 && p.PixelExact()) {
+        std::vector<QPoint> path;
+        AppendLine(path, a, b);
+        PaintPixelPath(*p, path, pen, TBrushData{clWhite, bsClear});
+        return;
+    }
+    SetPenMode(*p, pen.Mode);
+    const QColor colour = ToQColor(pen.Color);
+    const std::vector<int> pattern = DashPattern(pen);
+    if (pattern.empty()) {
+        FillBand(*p, LineBand(a, b, w), colour);
+        return;
+    }
+    // Dashes along the major axis steps, each drawn as a piece of the band.
+    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    int total = 0;
+    for (int v : pattern) total += v;
+    const QPointF step = QPointF(b - a) / steps;
+    int i = 0, seg = 0;
+    while (i < steps) {
+        const int len = std::min(pattern[size_t(seg)], steps - i);
+        if (seg % 2 == 0) FillBand(*p, LineBand(QPointF(a) + step * i, QPointF(a) + step * (i + len), 1), colour);
+        i += len;
+        seg = (seg + 1) % int(pattern.size());
+    }
+}
+
+void TPainterSurface::ArcShape(TArcKind kind, const TRect& box, TPoint start, TPoint end, const TPenData& pen,
+                               const TBrushData& brush)
+{
+    const TRect r = Normalized(box);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const TEllipse e(r);
+    const double t0 = e.AngleOf(start);
+    double sweep = e.AngleOf(end) - t0;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    while (sweep <= 1e-12) sweep += kTurn;
+    while (sweep > kTurn) sweep -= kTurn;
+
+    std::vector<QPointF> pts = ArcPoints(e, t0, sweep);
+    switch (kind) {
+    case TArcKind::Arc: DrawCurve(p, pts, false, false, pen, brush); break;
+    case TArcKind::Pie:
+        pts.insert(pts.begin(), QPointF(e.Cx, e.Cy));
+        DrawCurve(p, pts, true, true, pen, brush);
+        break;
+    case TArcKind::Chord: DrawCurve(p, pts, true, true, pen, brush); break;
+    }
+}
+
+void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush)
+{
+    if (text.isEmpty()) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    const KsText::TTextMetrics metrics(font);
+    const QString line = KsText::SingleLineText(text);
+    if (brush.Style == bsSolid)
+        p->fillRect(QRect(origin.X, origin.Y, metrics.Advance(line), metrics.CellHeight()), ToQColor(brush.Color));
+    p->setFont(metrics.Font());
+    p->setPen(ToQColor(font.Color));
+    p->drawText(QPoint(origin.X, origin.Y + metrics.Ascent()), line);
+}
+
+int32_t TPainterSurface::FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
+                                       const TBrushData& brush)
+{
+    KsText::TTextLayout layout;
+    const int32_t height = KsText::LayoutFormattedText(text, rect, flags, font, &layout);
+    if ((flags & DT_CALCRECT) || layout.Lines.empty()) return height;
+    TPaintScope p(external_, image_);
+    if (!p) return height;
+    if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+
+    const KsText::TTextMetrics metrics(font);
+    const QColor textColour = ToQColor(font.Color);
+    p->setFont(metrics.Font());
+    for (const KsText::TTextLine& line : layout.Lines) {
+        if (brush.Style == bsSolid && line.Width > 0)
+            p->fillRect(QRect(line.X, line.Y, line.Width, layout.LineHeight), ToQColor(brush.Color));
+        p->setPen(textColour);
+        for (const auto& run : line.Runs) p->drawText(QPoint(line.X + run.X, line.Y + layout.Ascent), run.Text);
+        for (const auto& u : line.Underlines)
+            p->fillRect(QRect(line.X + u.X, line.Y + layout.Ascent + metrics.UnderlinePos(), u.Width,
+                              metrics.LineWidth()),
+                        textColour);
+    }
+    return height;
+}
+
+void TPainterSurface::StretchImage(const TRect& dest, const QImage& image)
+{
+    if (image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
+    TPaintScope p(external_, image_);
+    if (!p) return;
+    // A reversed rectangle mirrors the picture.
+    const bool flipX = dest.Width() < 0, flipY = dest.Height() < 0;
+    const QImage source = (flipX || flipY) ? image.mirrored(flipX, flipY) : image;
+    const QRect target = ToQRect(Normalized(dest));
+    p->setRenderHint(QPainter::SmoothPixmapTransform,
+                     target.width() < source.width() || target.height() < source.height());
+    p->drawImage(target, source);
+}
+
+void TPainterSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile)
+{
+    if (!image_) {
+        TCanvasSurface::PlayMetafile(dest, metafile);
+        return;
+    }
+    // One painter for the whole playback instead of one per record.
+    QPainter painter;
+    if (image_->isNull() || !painter.begin(image_)) return;
+    TPainterSurface inner(&painter);
+    metafile.Play(inner, dest);
+}
+
+}  // namespace
+
+std::unique_ptr<TCanvasSurface> CreatePainterSurface(QPainter* painter)
+{
+    return std::make_unique<TPainterSurface>(painter);
+}
+
+std::unique_ptr<TCanvasSurface> CreateImageSurface(QImage* image)
+{
+    return std::make_unique<TPainterSurface>(image);
+}
+
+}  // namespace KsPlatform

@@ -1,0 +1,94 @@
+#pragma once
+// Internal to the platform layer: the Qt font behind a platform font, text cells, and
+// the layout of formatted (DrawText) text. The painting surface and the metafile
+// recorder both measure through here, so what is measured is what is drawn.
+//
+// - A negative Height is the character (em) height in pixels; a positive Height is the
+//   cell height (ascent + descent); 0 asks for the default of 12 pixels.
+// - Hinting is off and kerning is off, so advances scale linearly with the pixel size:
+//   a width measured at printer resolution matches the text drawn at any zoom.
+// - Tab, CR and LF cannot be shown on a single line: they are measured and drawn as
+//   spaces (DrawText splits lines at CR/LF itself and expands tabs on request).
+// - Everything here runs on the user-interface thread (the caches are not locked).
+
+#include "base/Classes.h"
+#include "graphics/Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+namespace KsPlatform {
+
+namespace KsText {
+
+// The Qt font that draws a platform font at its pixel height.
+QFont MakeFont(const TFontData& font);
+
+// Whole-pixel metrics of a platform font.
+class TTextMetrics {
+public:
+    explicit TTextMetrics(const TFontData& font);
+
+    const QFont& Font() const { return font_; }
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }
+    int CellHeight() const { return ascent_ + descent_; }
+    // Width of a single line of text (control characters as spaces), rounded.
+    int Advance(const QString& text) const;
+    int AverageCharWidth() const { return metrics_.averageCharWidth(); }
+    // Underline position below the baseline and its thickness, at least one pixel.
+    int UnderlinePos() const;
+    int LineWidth() const;
+
+private:
+    QFont font_;
+    QFontMetrics metrics_;
+    int ascent_ = 0;
+    int descent_ = 0;
+};
+
+// Text with tab, CR and LF replaced by spaces: what a single text line shows.
+QString SingleLineText(const QString& text);
+
+// The text cell of a single line: width x (ascent + descent).
+QSize MeasureText(const QString& text, const TFontData& font);
+
+// One line of formatted text, positioned in device pixels.
+struct TTextLine {
+    int X = 0;      // left of the line's cell
+    int Y = 0;      // top of the line's cell
+    int Width = 0;  // advance of the whole line (the painted background)
+    struct Run {
+        int X = 0;  // offset from the line's X
+        QString Text;
+    };
+    std::vector<Run> Runs;  // text pieces (split only at expanded tabs)
+    struct Underline {
+        int X = 0;  // offset from the line's X
+        int Width = 0;
+    };
+    std::vector<Underline> Underlines;  // '&'-prefixed characters
+};
+
+struct TTextLayout {
+    std::vector<TTextLine> Lines;
+    int Ascent = 0;
+    int LineHeight = 0;
+};
+
+// Lays out text the way DrawText does for the flags (DT_LEFT/CENTER/RIGHT, DT_WORDBREAK,
+// DT_SINGLELINE with DT_VCENTER/DT_BOTTOM, DT_EXPANDTABS, DT_NOPREFIX, DT_CALCRECT):
+// lines are ascent + descent apart from the top of rect; a word wider than the rectangle
+// stays whole on its own line; empty text lays out no line. Returns the height of the
+// text (with DT_VCENTER/DT_BOTTOM: from rect's top to the bottom of the text). With
+// DT_CALCRECT, rect's right becomes left + the widest line and its bottom top + height.
+int32_t LayoutFormattedText(const QString& text, TRect& rect, unsigned flags,
+                            const TFontData& font, TTextLayout* layout = nullptr);
+
+}  // namespace KsText
+
+}  // namespace KsPlatform

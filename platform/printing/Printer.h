@@ -1,0 +1,95 @@
+#pragma once
+// The application's printer object and the devices behind it.
+
+#include "graphics/Canvas.h"
+#include "graphics/DeviceContext.h"
+#include "graphics/Metafile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace KsPlatform {
+
+enum TPrinterOrientation : uint8_t { poPortrait = 0, poLandscape = 1 };
+
+// One output device. Capabilities are asked of the device on every call, for the
+// orientation given (a device turns its sheet itself: sizes and offsets exchange as
+// the device reports them).
+class TPrinterDevice {
+public:
+    virtual ~TPrinterDevice() = default;
+    virtual QString Name() const = 0;
+    virtual int32_t DeviceCaps(int index, TPrinterOrientation orientation) const = 0;
+
+    // A job: BeginJob opens the first sheet; Surface() draws on the current sheet with
+    // the origin at the top-left of the printable area; NewSheet ends the sheet and
+    // opens the next; EndJob hands the output over; AbortJob discards all of it.
+    virtual void BeginJob(const QString& title, TPrinterOrientation orientation) = 0;
+    virtual TCanvasSurface* Surface() = 0;
+    virtual void NewSheet() = 0;
+    virtual void EndJob() = 0;
+    virtual void AbortJob() = 0;
+};
+
+class TPrinter : public TDeviceContext {
+public:
+    TPrinter();
+    ~TPrinter() override;
+
+    // ---- devices ----
+    QStringList Printers() const;
+    int PrinterIndex() const { return index_; }  // -1: no device
+    void SetPrinterIndex(int index);             // EPrinter while printing or out of range
+    TPrinterDevice* Device() const;              // nullptr when there is none
+    // Adds a device; returns its index. The first device added becomes selected.
+    int AddDevice(std::unique_ptr<TPrinterDevice> device);
+    // Replaces all devices (tests install a recording printer this way).
+    void SetDevices(std::vector<std::unique_ptr<TPrinterDevice>> devices, int selected = 0);
+    // The system's CUPS queues plus the built-in PDF printer; the default queue
+    // selected, or the PDF printer when the system has none.
+    void LoadSystemPrinters();
+
+    // ---- device context ----
+    HDC Handle() const;  // EPrinter when there is no device
+    int32_t DeviceCaps(int index) const override;  // EPrinter when there is no device
+
+    TPrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TPrinterOrientation value);  // EPrinter while printing
+    int32_t PageWidth() const;   // HORZRES
+    int32_t PageHeight() const;  // VERTRES
+
+    // ---- jobs ----
+    QString Title;
+    void BeginDoc();  // EPrinter while printing or without a device
+    void NewPage();   // EPrinter when not printing
+    void EndDoc();    // EPrinter when not printing
+    void Abort();     // nothing more reaches the device; no-op when not printing
+    bool Printing() const { return printing_; }
+    bool Aborted() const { return aborted_; }
+    int32_t PageNumber() const { return pageNumber_; }
+
+    // The printer's canvas: during a job it draws on the current sheet, origin at the
+    // top-left of the printable area; outside a job it measures only. Its font follows
+    // the device's vertical resolution.
+    TCanvas* Canvas();
+
+private:
+    class PrinterCanvas;
+    std::vector<std::unique_ptr<TPrinterDevice>> devices_;
+    int index_ = -1;
+    TPrinterOrientation orientation_ = poPortrait;
+    bool printing_ = false;
+    bool aborted_ = false;
+    int32_t pageNumber_ = 0;
+    std::unique_ptr<PrinterCanvas> canvas_;
+};
+
+// The application's one printer object.
+TPrinter* Printer();
+
+}  // namespace KsPlatform
