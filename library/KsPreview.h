@@ -15,7 +15,6 @@
 //                            width, Orientation setter
 //   KsPreviewPaint.cpp       PaintPage
 //   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
-// The mouse handlers and printing are declared here and come with their own files.
 
 #include "base/Classes.h"
 #include "controls/ScrollBox.h"
@@ -277,15 +276,6 @@ public:
     void NextPage();
     void LastPage();
 
-    // ---- mouse zoom and panning: handlers of PagePaintBox (own file, later) --------------------
-    void PageMouseDown(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
-    void PageMouseMove(QObject* Sender, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
-    void PageMouseUp(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
-
-    // ---- printing (own file, later) -------------------------------------------------------------
-    void Print();
-    void ShowPrintProgress();
-
 protected:
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
@@ -327,8 +317,6 @@ private:
     std::unique_ptr<KsPlatform::TPen> canvasPen_;
     bool creating_ = false;
     int32_t currentPage_ = 0;
-    bool dragging_ = false;                // mouse state
-    bool firstBand_ = false;
     std::unique_ptr<TKsHeaderFooter> footer_;
     std::unique_ptr<TKsHeaderFooter> header_;
     std::unique_ptr<TKsMargin> margins_;
@@ -349,9 +337,6 @@ private:
     bool showShadow_ = true;
     int32_t shadowWidth_ = 3;
     KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
-    KsPlatform::TPoint pressPoint_;                    // mouse state: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
-    KsPlatform::TPoint bandAnchor_;                    // rubber band X1, Y1
-    KsPlatform::TPoint bandCorner_;                    // rubber band X2, Y2
 };

@@ -4,15 +4,6 @@
 
 using namespace KsPlatform;
 
-namespace {
-
-EListError IndexError(int32_t Index)
-{
-    return EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-}
-
-}  // namespace
-
 int32_t TKsPreview::NewPage()
 {
     // Asked first: a printer that cannot be queried appends nothing.
@@ -54,7 +45,7 @@ void TKsPreview::Clear()
 void TKsPreview::SetCurrentPage(int32_t Value)
 {
     if (Value == currentPage_) return;
-    if (Value < 1 || Value > PageCount()) throw IndexError(Value - 1);
+    if (Value < 1 || Value > PageCount()) RaiseListIndexError(int64_t(Value) - 1);
     currentPage_ = Value;
     pagePaintBox_->Invalidate();
     Fire(OnPageChange, this);
@@ -63,6 +54,6 @@ void TKsPreview::SetCurrentPage(int32_t Value)
 
 const std::vector<size_t>& TKsPreview::PageCommands(int32_t PageNo) const
 {
-    if (PageNo < 1 || PageNo > static_cast<int32_t>(pageCommands_.size())) throw IndexError(PageNo - 1);
+    if (PageNo < 1 || PageNo > static_cast<int32_t>(pageCommands_.size())) RaiseListIndexError(int64_t(PageNo) - 1);
     return pageCommands_[PageNo - 1];
 }

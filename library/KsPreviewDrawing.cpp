@@ -52,7 +52,7 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
 {
     const int32_t page = Rec->Page;
     if (page < 1 || page > static_cast<int32_t>(pageCommands_.size()))
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(page - 1));
+        RaiseListIndexError(int64_t(page) - 1);
     std::vector<size_t>& index = pageCommands_[page - 1];
     commands_.push_back(std::move(Rec));
     index.push_back(commands_.size() - 1);

@@ -50,7 +50,7 @@ void ApplyDrawState(TCanvas* Canvas, const TKsMetaFileRec& Rec)
 void TKsPreview::RenderPage(bool Repaint)
 {
     if (currentPage_ < 1 || currentPage_ > PageCount())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(currentPage_ - 1));
+        RaiseListIndexError(int64_t(currentPage_) - 1);
     TMetafile* page = pages_[currentPage_ - 1].get();
     // The sheet is asked first, so a printer that cannot be queried leaves the page
     // picture as it was.

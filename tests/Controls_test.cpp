@@ -45,11 +45,6 @@ bool WaitUntil(F&& condition, int milliseconds = 3000)
     return true;
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 // ---- scroll box geometry ------------------------------------------------------------
 
 class ScrollBoxTest : public ::testing::Test {
@@ -72,7 +67,7 @@ protected:
     void ExpectConsistent(const char* step)
     {
         SCOPED_TRACE(step);
-        Settle();
+        ProcessEvents();
         TControlScrollBar* h = box.HorzScrollBar();
         TControlScrollBar* v = box.VertScrollBar();
         EXPECT_EQ(box.ClientWidth(), box.viewport()->width());
@@ -217,7 +212,7 @@ TEST(ScrollBoxUnshown, KnowsItsClientAreaBeforeItIsShown)
 
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    Settle();
+    ProcessEvents();
     EXPECT_EQ(box.ClientWidth(), box.viewport()->width());
     EXPECT_EQ(box.ClientHeight(), box.viewport()->height());
     EXPECT_EQ(box.VertScrollBar()->Position(), 50);
@@ -326,7 +321,7 @@ protected:
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         ASSERT_TRUE(WaitUntil([&] { return paintBox->PaintCount() > 0; }));
-        Settle();
+        ProcessEvents();
     }
 
     struct PaintEventCounter : QObject {
@@ -417,7 +412,7 @@ TEST_F(PaintBoxTest, InvertingBandDrawnTwiceRestoresThePixelsWithoutAPaint)
     DrawBand(10, 15, 150, 100);
     EXPECT_EQ(paintBox->BackingImage(), before);
     EXPECT_EQ(OnScreen(), before);
-    Settle();
+    ProcessEvents();
     EXPECT_EQ(paintBox->PaintCount(), paints);
 }
 

@@ -53,24 +53,19 @@ protected:
     const std::vector<TMetaRecord>& Records() const { return preview->CurrentMetafile()->Records(); }
     const TMetaRecord* TextRecord(const QString& text) const
     {
-        for (const auto& r : Records())
-            if (r.Kind == TMetaRecordKind::Text && r.Text == text) return &r;
+        for (const TMetaRecord* r : RecordsOf(*preview->CurrentMetafile(), TMetaRecordKind::Text))
+            if (r->Text == text) return r;
         return nullptr;
     }
     std::vector<const TMetaRecord*> LineRecords() const
     {
-        std::vector<const TMetaRecord*> lines;
-        for (const auto& r : Records())
-            if (r.Kind == TMetaRecordKind::Line) lines.push_back(&r);
-        return lines;
+        return RecordsOf(*preview->CurrentMetafile(), TMetaRecordKind::Line);
     }
     // A command recorded without rendering: it shows on the page only after a render.
     void AddUnrenderedMarker() { preview->Ellipse(1, 1, 2, 2, ksPixels, false); }
     bool Rendered() const
     {
-        for (const auto& r : Records())
-            if (r.Kind == TMetaRecordKind::Ellipse) return true;
-        return false;
+        return !RecordsOf(*preview->CurrentMetafile(), TMetaRecordKind::Ellipse).empty();
     }
 
     RecordingPrinterScope printer;

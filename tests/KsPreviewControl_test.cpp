@@ -5,6 +5,7 @@
 
 #include "controls/Forms.h"
 #include "streaming/Streaming.h"
+#include "PreviewDefaults.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@
 using namespace KsPlatform;
 
 namespace {
-
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 class ControlTest : public ::testing::Test {
 protected:
@@ -49,30 +45,7 @@ protected:
 TEST_F(ControlTest, StartsWithEveryPropertyAtItsDefault)
 {
     TKsPreview& p = *preview_;
-    EXPECT_EQ(p.About(), QString());
-    EXPECT_TRUE(p.AllowMouseZoom());
-    EXPECT_EQ(p.GutterWidth(), 20);
-    EXPECT_EQ(p.MinZoom(), 10);
-    EXPECT_EQ(p.MaxZoom(), 800);
-    EXPECT_EQ(p.Orientation(), ksPortrait);
-    EXPECT_EQ(Printer()->Orientation(), poPortrait);
-    EXPECT_EQ(p.PagesPerSheet(), ksOnePage);
-    EXPECT_FALSE(p.ReversePrintOrder());
-    EXPECT_EQ(p.ShadowColor(), clBlack);
-    EXPECT_EQ(p.ShadowWidth(), 3);
-    EXPECT_TRUE(p.ShowShadow());
-    EXPECT_TRUE(p.PrintProgressBox());
-    EXPECT_EQ(p.Zoom(), 25);
-    EXPECT_EQ(p.ZoomIncrement(), 10);
-    ASSERT_NE(p.Margins(), nullptr);
-    EXPECT_EQ(p.Margins()->MarginColor(), clSilver);
-    EXPECT_EQ(p.Margins()->MarginColor(), 12632256);
-    EXPECT_TRUE(p.Margins()->ShowMargins());
-    EXPECT_EQ(p.Margins()->Preview(), &p);
-    EXPECT_EQ(p.Header()->Text(), QStringLiteral("<header>"));
-    EXPECT_EQ(p.Footer()->Text(), QStringLiteral("<footer>"));
-    EXPECT_EQ(p.Copies(), 1);
-    EXPECT_TRUE(p.Collate());
+    ExpectConstructedDefaults(p);
     EXPECT_EQ(p.PageCount(), 1);
     EXPECT_EQ(p.CurrentPage(), 1);
     EXPECT_TRUE(p.Commands().empty());

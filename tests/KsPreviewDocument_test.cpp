@@ -2,6 +2,7 @@
 #include "KsPreview.h"
 
 #include "KsMargins.h"
+#include "PreviewDefaults.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,27 +63,7 @@ TEST_F(PageStore, NewPreviewHoldsOneEmptyCurrentPageAndTheDefaults)
     EXPECT_EQ(preview->Pages()[0]->Height(), 7016);
     EXPECT_FALSE(preview->Creating());
 
-    EXPECT_EQ(preview->About(), QString());
-    EXPECT_TRUE(preview->AllowMouseZoom());
-    EXPECT_EQ(preview->GutterWidth(), 20);
-    EXPECT_EQ(preview->MinZoom(), 10);
-    EXPECT_EQ(preview->MaxZoom(), 800);
-    EXPECT_EQ(preview->Orientation(), ksPortrait);
-    EXPECT_EQ(Printer()->Orientation(), poPortrait);
-    EXPECT_EQ(preview->PagesPerSheet(), ksOnePage);
-    EXPECT_FALSE(preview->ReversePrintOrder());
-    EXPECT_EQ(preview->ShadowColor(), clBlack);
-    EXPECT_EQ(preview->ShadowWidth(), 3);
-    EXPECT_TRUE(preview->ShowShadow());
-    EXPECT_TRUE(preview->PrintProgressBox());
-    EXPECT_EQ(preview->Zoom(), 25);
-    EXPECT_EQ(preview->ZoomIncrement(), 10);
-    EXPECT_EQ(preview->Copies(), 1);
-    EXPECT_TRUE(preview->Collate());
-    EXPECT_EQ(preview->Header()->Text(), QStringLiteral("<header>"));
-    EXPECT_EQ(preview->Footer()->Text(), QStringLiteral("<footer>"));
-    EXPECT_EQ(preview->Margins()->MarginColor(), clSilver);
-    EXPECT_TRUE(preview->Margins()->ShowMargins());
+    ExpectConstructedDefaults(*preview);
 
     EXPECT_EQ(preview->CanvasPen()->Color(), clBlack);
     EXPECT_EQ(preview->CanvasPen()->Width(), 1);

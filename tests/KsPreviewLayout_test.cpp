@@ -15,11 +15,6 @@ using namespace KsPlatform;
 
 namespace {
 
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 class LayoutTest : public ::testing::Test {
 protected:
     // A recording printer with the given sheet and a preview on it, created in code.
@@ -373,8 +368,8 @@ TEST_F(LayoutTest, KeepsTheVerticalPositionToo)
 int CountRectanglesAt(const TMetafile& page, const TRect& box)
 {
     int n = 0;
-    for (const TMetaRecord& r : page.Records())
-        if (r.Kind == TMetaRecordKind::Rectangle && r.Box == box) ++n;
+    for (const TMetaRecord* r : RecordsOf(page, TMetaRecordKind::Rectangle))
+        if (r->Box == box) ++n;
     return n;
 }
 

@@ -16,11 +16,6 @@ using namespace KsPlatform;
 
 namespace {
 
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 QStringList TextsOf(const TMetafile& page)
 {
     QStringList texts;
@@ -149,8 +144,8 @@ TEST(NavigationFields, DrawingAfterGoingBackLandsOnThatPage)
     ASSERT_EQ(p.Commands().size(), 1u);
     EXPECT_EQ(p.Commands()[0]->Page, 1);
     auto hasRectangle = [](const TMetafile& page) {
-        for (const TMetaRecord& r : page.Records())
-            if (r.Kind == TMetaRecordKind::Rectangle && r.Box == Rect(100, 100, 200, 200)) return true;
+        for (const TMetaRecord* r : RecordsOf(page, TMetaRecordKind::Rectangle))
+            if (r->Box == Rect(100, 100, 200, 200)) return true;
         return false;
     };
     EXPECT_TRUE(hasRectangle(*p.Pages()[0]));

@@ -17,11 +17,6 @@ using namespace KsPlatform;
 
 namespace {
 
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 QRgb Rgb(TColor color) { return ToQColor(ColorToRGB(color)).rgb() & 0xFFFFFF; }
 
 QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }

@@ -31,10 +31,7 @@ protected:
     const std::vector<TMetaRecord>& Records() const { return preview->CurrentMetafile()->Records(); }
     std::vector<const TMetaRecord*> RecordsOf(TMetaRecordKind kind) const
     {
-        std::vector<const TMetaRecord*> found;
-        for (const auto& r : Records())
-            if (r.Kind == kind) found.push_back(&r);
-        return found;
+        return ::RecordsOf(*preview->CurrentMetafile(), kind);
     }
     std::vector<std::pair<TPoint, TPoint>> Lines() const
     {

@@ -10,6 +10,19 @@ namespace KsPlatform {
 
 Exception::Exception(const QString& message) : message_(message), utf8_(message.toUtf8()) {}
 
+void RaiseInvalidOp() { throw EInvalidOp(QStringLiteral("Invalid floating point operation")); }
+
+void RaiseListIndexError(int64_t index)
+{
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+void RaiseNoDefaultPrinter() { throw EPrinter(QStringLiteral("There is no default printer currently selected")); }
+
+void RaisePrintingInProgress() { throw EPrinter(QStringLiteral("Printing in progress")); }
+
+void RaiseNotPrinting() { throw EPrinter(QStringLiteral("Printer is not currently printing")); }
+
 namespace {
 
 constexpr Extended kInt32Min = -2147483648.0L;
@@ -18,7 +31,7 @@ constexpr Extended kInt32Max = 2147483647.0L;
 int32_t CheckedFromRounded(Extended rounded)
 {
     if (!(rounded >= kInt32Min && rounded <= kInt32Max))
-        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        RaiseInvalidOp();
     return static_cast<int32_t>(rounded);
 }
 
@@ -50,7 +63,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c)
 int32_t CheckedInt32(int64_t value)
 {
     if (value < INT32_MIN || value > INT32_MAX)
-        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        RaiseInvalidOp();
     return static_cast<int32_t>(value);
 }
 
@@ -58,7 +71,7 @@ Extended DivideChecked(Extended numerator, Extended denominator)
 {
     if (denominator == 0.0L) {
         if (numerator == 0.0L || std::isnan(numerator))
-            throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+            RaiseInvalidOp();
         throw EZeroDivide(QStringLiteral("Floating point division by zero"));
     }
     return numerator / denominator;

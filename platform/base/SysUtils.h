@@ -43,6 +43,13 @@ KS_DECLARE_EXCEPTION(EConvertError);
 
 #undef KS_DECLARE_EXCEPTION
 
+// The platform's common errors, each message in one place.
+[[noreturn]] void RaiseInvalidOp();                    // EInvalidOp
+[[noreturn]] void RaiseListIndexError(int64_t index);  // EListError "List index out of bounds (n)"
+[[noreturn]] void RaiseNoDefaultPrinter();             // EPrinter
+[[noreturn]] void RaisePrintingInProgress();           // EPrinter
+[[noreturn]] void RaiseNotPrinting();                  // EPrinter
+
 // ---- Extended-precision constants (exact bit patterns) ---------------------------
 // Inches per millimetre: nearest extended value to 1/25.403
 // (sign/exponent 3FFA, mantissa A13DA4F59C2BFA7A).

@@ -6,7 +6,7 @@ namespace KsPlatform {
 
 int32_t GetDeviceCaps(HDC dc, int index)
 {
-    if (!dc) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    if (!dc) RaiseNoDefaultPrinter();
     return dc->DeviceCaps(index);
 }
 

@@ -148,7 +148,7 @@ int32_t TCupsPrinterDevice::DeviceCaps(int index, TPrinterOrientation orientatio
 
 void TCupsPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)
 {
-    if (job_) throw EPrinter(QStringLiteral("Printing in progress"));
+    if (job_) RaisePrintingInProgress();
     QPrinter& printer = Queue();
     auto job = std::make_unique<Job>();
     job->title = title.isEmpty() ? QStringLiteral("KsPreview") : title;
@@ -164,13 +164,13 @@ TCanvasSurface* TCupsPrinterDevice::Surface() { return job_ ? job_->writer->Surf
 
 void TCupsPrinterDevice::NewSheet()
 {
-    if (!job_) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!job_) RaiseNotPrinting();
     job_->writer->NewSheet();
 }
 
 void TCupsPrinterDevice::EndJob()
 {
-    if (!job_) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!job_) RaiseNotPrinting();
     // The temporary document goes when this function leaves, submitted or not.
     std::unique_ptr<Job> job = std::move(job_);
     job->writer->Finish();

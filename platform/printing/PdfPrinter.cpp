@@ -60,7 +60,7 @@ int32_t TPdfPrinterDevice::DeviceCaps(int index, TPrinterOrientation orientation
 
 void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)
 {
-    if (job_) throw EPrinter(QStringLiteral("Printing in progress"));
+    if (job_) RaisePrintingInProgress();
     const QString target = OutputFileFor(title);
     auto job = std::make_unique<Job>(target);
     if (!job->file.open(QIODevice::WriteOnly))
@@ -75,13 +75,13 @@ TCanvasSurface* TPdfPrinterDevice::Surface() { return job_ ? job_->writer->Surfa
 
 void TPdfPrinterDevice::NewSheet()
 {
-    if (!job_) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!job_) RaiseNotPrinting();
     job_->writer->NewSheet();
 }
 
 void TPdfPrinterDevice::EndJob()
 {
-    if (!job_) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!job_) RaiseNotPrinting();
     std::unique_ptr<Job> job = std::move(job_);
     job->writer->Finish();
     job->writer.reset();

@@ -9,25 +9,6 @@
 
 namespace KsPlatform {
 
-namespace {
-
-[[noreturn]] void NoPrinter()
-{
-    throw EPrinter(QStringLiteral("There is no default printer currently selected"));
-}
-
-[[noreturn]] void NotPrinting()
-{
-    throw EPrinter(QStringLiteral("Printer is not currently printing"));
-}
-
-[[noreturn]] void Busy()
-{
-    throw EPrinter(QStringLiteral("Printing in progress"));
-}
-
-}  // namespace
-
 // The printer's one canvas. Outside a job it has no surface and only measures; during
 // a job it draws on the device's current sheet.
 class TPrinter::PrinterCanvas : public TCanvas {
@@ -71,7 +52,7 @@ QStringList TPrinter::Printers() const
 
 void TPrinter::SetPrinterIndex(int index)
 {
-    if (printing_) Busy();
+    if (printing_) RaisePrintingInProgress();
     if (index < -1 || index >= int(devices_.size()))
         throw EPrinter(QStringLiteral("Printer selected is not valid"));
     index_ = index;
@@ -94,7 +75,7 @@ int TPrinter::AddDevice(std::unique_ptr<TPrinterDevice> device)
 
 void TPrinter::SetDevices(std::vector<std::unique_ptr<TPrinterDevice>> devices, int selected)
 {
-    if (printing_) Busy();
+    if (printing_) RaisePrintingInProgress();
     if (selected < -1 || selected >= int(devices.size()))
         throw EPrinter(QStringLiteral("Printer selected is not valid"));
     devices_ = std::move(devices);
@@ -103,7 +84,7 @@ void TPrinter::SetDevices(std::vector<std::unique_ptr<TPrinterDevice>> devices, 
 
 void TPrinter::LoadSystemPrinters()
 {
-    if (printing_) Busy();
+    if (printing_) RaisePrintingInProgress();
     std::vector<std::unique_ptr<TPrinterDevice>> devices;
     int selected = -1;
     QString defaultQueue;
@@ -120,20 +101,20 @@ void TPrinter::LoadSystemPrinters()
 
 HDC TPrinter::Handle() const
 {
-    if (!Device()) NoPrinter();
+    if (!Device()) RaiseNoDefaultPrinter();
     return this;
 }
 
 int32_t TPrinter::DeviceCaps(int index) const
 {
     TPrinterDevice* device = Device();
-    if (!device) NoPrinter();
+    if (!device) RaiseNoDefaultPrinter();
     return device->DeviceCaps(index, orientation_);
 }
 
 void TPrinter::SetOrientation(TPrinterOrientation value)
 {
-    if (printing_) Busy();
+    if (printing_) RaisePrintingInProgress();
     orientation_ = value;
 }
 
@@ -145,9 +126,9 @@ int32_t TPrinter::PageHeight() const { return DeviceCaps(VERTRES); }
 
 void TPrinter::BeginDoc()
 {
-    if (printing_) Busy();
+    if (printing_) RaisePrintingInProgress();
     TPrinterDevice* device = Device();
-    if (!device) NoPrinter();
+    if (!device) RaiseNoDefaultPrinter();
     TCanvas* canvas = Canvas();  // follows the device's resolution
     canvas_->FollowResolution(device->DeviceCaps(LOGPIXELSY, orientation_));
     device->BeginJob(Title, orientation_);
@@ -160,7 +141,7 @@ void TPrinter::BeginDoc()
 
 void TPrinter::NewPage()
 {
-    if (!printing_) NotPrinting();
+    if (!printing_) RaiseNotPrinting();
     TPrinterDevice* device = Device();
     canvas_->Attach(nullptr);
     device->NewSheet();
@@ -171,7 +152,7 @@ void TPrinter::NewPage()
 
 void TPrinter::EndDoc()
 {
-    if (!printing_) NotPrinting();
+    if (!printing_) RaiseNotPrinting();
     TPrinterDevice* device = Device();
     canvas_->Attach(nullptr);
     printing_ = false;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -45,4 +46,17 @@ int CountPixelsNot(const QImage& image, QRgb colour)
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) ++n;
     return n;
+}
+
+std::vector<const TMetaRecord*> RecordsOf(const TMetafile& metafile, TMetaRecordKind kind)
+{
+    std::vector<const TMetaRecord*> found;
+    for (const auto& r : metafile.Records())
+        if (r.Kind == kind) found.push_back(&r);
+    return found;
+}
+
+void ProcessEvents()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }

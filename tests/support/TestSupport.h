@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers shared by the test suites.
 
+#include "graphics/Metafile.h"
 #include "testing/RecordingPrinter.h"
 
 #include <QImage>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Installs a recording printer as the application's only printer for the lifetime of
 // the object, and restores an empty printer afterwards.
@@ -37,3 +39,10 @@ QString ArtifactPath(const QString& name);
 
 // Counts the pixels of an image that differ from the given colour.
 int CountPixelsNot(const QImage& image, QRgb colour);
+
+// The records of one kind in a metafile, in recording order.
+std::vector<const KsPlatform::TMetaRecord*> RecordsOf(const KsPlatform::TMetafile& metafile,
+                                                      KsPlatform::TMetaRecordKind kind);
+
+// Lets the event loop deliver what is pending: paints, resizes, posted events.
+void ProcessEvents();
