@@ -5,14 +5,13 @@
 //   ks_example --pdf FILE                     the page on an A4 PDF at 600 dpi
 //   ks_example                                the page in a window, scaled to fit
 
-#include "graphics/Canvas.h"
-#include "graphics/PainterCanvas.h"
-#include "graphics/private/PainterSurface.h"
+#include "base/SysUtils.h"
 #include "controls/Forms.h"
+#include "graphics/Canvas.h"
 #include "graphics/Graphics.h"
 #include "graphics/Metafile.h"
+#include "graphics/PainterCanvas.h"
 #include "graphics/Picture.h"
-#include "base/SysUtils.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -217,8 +216,7 @@ int SavePdf(const TMetafile& page, const QString& file)
         return 1;
     }
     {
-        auto surface = CreatePainterSurface(&painter);
-        TCanvas canvas(surface.get());
+        TPainterCanvas canvas(&painter);
         canvas.Draw(0, 0, &page);
     }
     painter.end();
@@ -251,8 +249,8 @@ protected:
         const int32_t x = (width() - w) / 2;
         const int32_t y = (height() - h) / 2;
         painter.fillRect(x, y, w, h, Qt::white);
-        auto surface = CreatePainterSurface(&painter);
-        page_->Play(*surface, Rect(x, y, x + w, y + h));
+        TPainterCanvas canvas(&painter);
+        canvas.StretchDraw(Rect(x, y, x + w, y + h), page_);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "KsMeasurements.h"
 
-#include "graphics/Screen.h"
 #include "base/SysUtils.h"
+#include "graphics/Screen.h"
 
 using namespace KsPlatform;
 

@@ -17,16 +17,16 @@
 //   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
 
 #include "base/Classes.h"
-#include "controls/ScrollBox.h"
-#include "controls/Panel.h"
+#include "base/SysUtils.h"
 #include "controls/PaintBox.h"
+#include "controls/Panel.h"
+#include "controls/ScrollBox.h"
 #include "graphics/Graphics.h"
-#include "KsHeader.h"
-#include "KsTypes.h"
 #include "graphics/Metafile.h"
 #include "graphics/Picture.h"
+#include "KsHeader.h"
+#include "KsTypes.h"
 #include "printing/Printer.h"
-#include "base/SysUtils.h"
 
 #include <QString>
 

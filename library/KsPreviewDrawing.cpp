@@ -2,9 +2,9 @@
 
 #include "KsPreview.h"
 
+#include "base/SysUtils.h"
 #include "graphics/Screen.h"
 #include "KsMeasurements.h"
-#include "base/SysUtils.h"
 
 using namespace KsPlatform;
 

@@ -2,8 +2,8 @@
 
 #include "KsPreview.h"
 
-#include "KsMeasurements.h"
 #include "base/SysUtils.h"
+#include "KsMeasurements.h"
 
 using namespace KsPlatform;
 

@@ -1,11 +1,11 @@
 // Scroll box, panel and paint box on Qt widgets; message boxes, file filters and
 // opening an address.
 
-#include "controls/ScrollBox.h"
-#include "controls/Panel.h"
-#include "controls/PaintBox.h"
-#include "controls/Dialogs.h"
 #include "base/SysUtils.h"
+#include "controls/Dialogs.h"
+#include "controls/PaintBox.h"
+#include "controls/Panel.h"
+#include "controls/ScrollBox.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Printing to a real CUPS queue: a private cupsd with a cups-pdf queue, the job read
 // back from the PDF that cups-pdf writes.
-#include "printing/Printer.h"
 #include "printing/CupsPrinter.h"
+#include "printing/Printer.h"
 
-#include "graphics/Canvas.h"
+#include "base/SysUtils.h"
 #include "CupsHarness.h"
+#include "graphics/Canvas.h"
 #include "graphics/Metafile.h"
 #include "PdfReadback.h"
-#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Colours, pens, brushes, fonts and pictures.
 #include "graphics/Graphics.h"
 
-#include "graphics/Canvas.h"
-#include "graphics/PainterCanvas.h"
-#include "controls/Forms.h"
-#include "graphics/Metafile.h"
-#include "graphics/Picture.h"
 #include "base/SysUtils.h"
+#include "controls/Forms.h"
+#include "graphics/Canvas.h"
+#include "graphics/Metafile.h"
+#include "graphics/PainterCanvas.h"
+#include "graphics/Picture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

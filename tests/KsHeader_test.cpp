@@ -1,9 +1,9 @@
 // Header and footer bands: settings, field expansion, drawing geometry and heights.
 #include "KsHeader.h"
 
+#include "base/SysUtils.h"
 #include "KsMeasurements.h"
 #include "KsPreview.h"
-#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Conversions between printer pixels, millimetres, inches and screen pixels.
 #include "KsMeasurements.h"
 
-#include "graphics/DeviceContext.h"
-#include "testing/TestDevice.h"
-#include "graphics/Screen.h"
 #include "base/SysUtils.h"
+#include "graphics/DeviceContext.h"
+#include "graphics/Screen.h"
+#include "testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "KsPreview.h"
 
 #include "controls/Forms.h"
-#include "streaming/Streaming.h"
 #include "PreviewDefaults.h"
+#include "streaming/Streaming.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

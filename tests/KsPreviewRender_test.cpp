@@ -10,8 +10,8 @@
 
 #include <memory>
 #include <vector>
-#include "printing/PdfPrinter.h"
 #include "graphics/PainterCanvas.h"
+#include "printing/PdfPrinter.h"
 #include <QApplication>
 
 using namespace KsPlatform;

@@ -2,12 +2,12 @@
 #include "graphics/Metafile.h"
 
 #include "graphics/Canvas.h"
-#include "graphics/PainterCanvas.h"
 #include "graphics/DeviceContext.h"
-#include "testing/TestDevice.h"
-#include "graphics/Screen.h"
 #include "graphics/Graphics.h"
+#include "graphics/PainterCanvas.h"
 #include "graphics/Picture.h"
+#include "graphics/Screen.h"
+#include "testing/TestDevice.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

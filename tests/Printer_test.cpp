@@ -1,15 +1,15 @@
 // The printer object and its devices: capabilities, job rules, the recording printer,
 // and real PDF output read back with poppler-utils.
-#include "printing/Printer.h"
-#include "printing/PdfPrinter.h"
 #include "printing/CupsPrinter.h"
+#include "printing/PdfPrinter.h"
+#include "printing/Printer.h"
 #include "testing/RecordingPrinter.h"
 
+#include "base/SysUtils.h"
 #include "graphics/Canvas.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Metafile.h"
 #include "PdfReadback.h"
-#include "base/SysUtils.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Form-definition text: writing published properties, reading them back, Loaded.
 
+#include "base/SysUtils.h"
 #include "controls/ScrollBox.h"
 #include "graphics/Graphics.h"
 #include "streaming/Streaming.h"
-#include "base/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // painter on the backing image for the one call and repaints the area it touched,
 // so the change shows at once and OnPaint does not run.
 
-#include "controls/Panel.h"
-#include "controls/PaintBox.h"
-#include "graphics/private/PainterSurface.h"
 #include "controls/Forms.h"
+#include "controls/PaintBox.h"
+#include "controls/Panel.h"
+#include "graphics/private/PainterSurface.h"
 
 #include <QEvent>
 #include <QMouseEvent>

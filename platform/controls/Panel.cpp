@@ -1,10 +1,10 @@
 // TPanel: bounds kept as set (so a hidden panel still has them), a border that
 // insets its children through the contents margins, a flat background.
 
-#include "controls/ScrollBox.h"
-#include "controls/Panel.h"
-#include "controls/PaintBox.h"
 #include "base/SysUtils.h"
+#include "controls/PaintBox.h"
+#include "controls/Panel.h"
+#include "controls/ScrollBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,9 +5,9 @@
 // that the client size is known at once (also for a box that was never shown) and
 // always equals the viewport with the bars shown at that moment.
 
-#include "controls/ScrollBox.h"
-#include "controls/Panel.h"
 #include "controls/Forms.h"
+#include "controls/Panel.h"
+#include "controls/ScrollBox.h"
 
 #include <QMouseEvent>
 #include <QPalette>

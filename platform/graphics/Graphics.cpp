@@ -1,7 +1,7 @@
 #include "graphics/Graphics.h"
 
-#include "graphics/Screen.h"
 #include "base/SysUtils.h"
+#include "graphics/Screen.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "graphics/Picture.h"
 
+#include "base/SysUtils.h"
 #include "graphics/Canvas.h"
 #include "graphics/PainterCanvas.h"
-#include "base/SysUtils.h"
 
 #include <QFileInfo>
 #include <QImageReader>

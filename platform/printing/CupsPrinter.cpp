@@ -1,8 +1,8 @@
 // A CUPS print queue as a printer device.
-#include "printing/private/PdfSheetWriter.h"
-#include "printing/Printer.h"
-#include "printing/CupsPrinter.h"
 #include "base/SysUtils.h"
+#include "printing/CupsPrinter.h"
+#include "printing/Printer.h"
+#include "printing/private/PdfSheetWriter.h"
 
 #include <QDir>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 // The built-in "Print to PDF" printer.
-#include "printing/private/PdfSheetWriter.h"
-#include "printing/Printer.h"
-#include "printing/PdfPrinter.h"
 #include "base/SysUtils.h"
+#include "printing/PdfPrinter.h"
+#include "printing/Printer.h"
+#include "printing/private/PdfSheetWriter.h"
 
 #include <QDir>
 #include <QSaveFile>

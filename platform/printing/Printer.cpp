@@ -1,7 +1,7 @@
 // The application's printer object: device selection, capabilities and the job.
-#include "printing/Printer.h"
-#include "printing/PdfPrinter.h"
 #include "printing/CupsPrinter.h"
+#include "printing/PdfPrinter.h"
+#include "printing/Printer.h"
 
 #include "base/SysUtils.h"
 

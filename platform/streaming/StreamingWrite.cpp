@@ -2,8 +2,8 @@
 
 #include "streaming/Streaming.h"
 
-#include "streaming/private/StreamingValues.h"
 #include "base/SysUtils.h"
+#include "streaming/private/StreamingValues.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "CupsHarness.h"
 
 #include "PdfReadback.h"
-#include "printing/Printer.h"
 #include "printing/CupsPrinter.h"
+#include "printing/Printer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
