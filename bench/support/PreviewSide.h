@@ -1,0 +1,48 @@
+#pragma once
+// One side of the comparison: a preview widget showing the benchmark document, with
+// each step the user takes as one small function. A step only acts; the driver then
+// processes events until idle and grabs Widget(), timing each part.
+//
+// Both sides show a top-level widget of kWidth x kHeight and use a PDF printer, A4 at
+// 600 dpi: ours the built-in "Print to PDF" device as the application's printer,
+// Qt's a QPrinter built with the side (outside any timed step).
+
+#include <memory>
+
+class QWidget;
+
+inline constexpr int kWidth = 900;
+inline constexpr int kHeight = 1100;
+
+class PreviewSide {
+public:
+    virtual ~PreviewSide() = default;
+    virtual const char* Name() const = 0;
+
+    // ---- steps ----
+    // A new preview, shown at the zoom, with the document of pages pages drawn on it
+    // and page 1 current.
+    virtual void Build(int pages, int zoomPercent) = 0;
+    // The next page becomes current.
+    virtual void NextPage() = 0;
+    // The page shown at percent of its real size on the screen.
+    virtual void SetZoom(int percent) = 0;
+    // Printing every page to PDF comes here as the next step once the preview can
+    // print: ours TKsPreview::Print with the progress box off onto the PDF device,
+    // Qt's QPrintPreviewWidget::print onto its QPrinter with an output file, both
+    // files compared in bytes too.
+
+    // ---- outside the timed steps ----
+    virtual void FirstPage() = 0;  // back to page 1 when the steps reach the end
+    virtual int CurrentPage() const = 0;
+    virtual QWidget* Widget() const = 0;
+    // Width of the sheet on the screen, in pixels, to check that both sides show it
+    // at the same size.
+    virtual double SheetWidthOnScreen() const = 0;
+    virtual void Close() = 0;  // destroys the preview
+};
+
+// Ours: TKsPreview on the application's printer (install the PDF device first).
+std::unique_ptr<PreviewSide> MakeKsPreviewSide();
+// Qt's: QPrintPreviewWidget on its own PDF QPrinter.
+std::unique_ptr<PreviewSide> MakeQtPreviewSide();
