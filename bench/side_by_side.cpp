@@ -1,7 +1,12 @@
 // KsPreview beside Qt's QPrintPreviewWidget, doing the same work on both sides.
 //
-//   build/side_by_side [--pages 200[,2000[,10000]]] [--repeat 5] [--steps 40]
-//                      [--memory-runs 3] [--zoom 100] [--png DIR]
+//   build/side_by_side [--pages 200[,2000[,10000]]] [--repeat 11] [--steps 60]
+//                      [--memory-runs 5] [--zoom 100] [--png DIR]
+//
+//   --repeat       builds a side        --steps   page changes a side, and as many
+//   --memory-runs  processes a side                zoom changes (half each way)
+//   --zoom         zoom of the build and the page changes
+//   --png DIR      the grabs of the warm-up round as PNG files
 //
 // The document comes from one description in millimetres (support/BenchDocument),
 // 58 primitives a page, drawn by each side's adapter. Both widgets are shown at
@@ -22,12 +27,19 @@
 // extremes of each side and ours / Qt's as the ratio of the medians, with the spread
 // of the ratios of the pairs run next to each other.
 //
+// A plain program rather than Google Benchmark's runner: the runner finishes one
+// benchmark before it starts the next, so the two sides would never alternate, and
+// its iteration counts suit short steps on a fixed state, not a build that needs a new
+// widget each time. The clock is steady_clock (the runner's real time); the grabs go
+// through the library's DoNotOptimize.
+//
 // Memory is measured in fresh processes (this program started again with
 // --memory-child), one side each, alternating: in one process whatever the first
 // side allocated and freed would be reused by the second, and a fork would inherit the
 // heap of every run before it; a fresh process starts both from the same state. Each
-// child warms up with a two-page document, then reads /proc/self/status before and
-// after building the document.
+// child warms up with a two-page document, sets the peak (VmHWM) back to VmRSS, and
+// reads /proc/self/status before and after the build. A run with a one-page document
+// gives the widget's own share, so that what the other pages add can be told apart.
 //
 // With several --pages the program runs each scale and then prints how each cost
 // grows per 1,000 pages between the smallest and the largest.
@@ -66,9 +78,9 @@ using Measure::Summary;
 
 struct Options {
     std::vector<int> Scales{200};
-    int Repeat = 5;       // builds a side
-    int Steps = 40;       // page changes a side, and as many zoom changes
-    int MemoryRuns = 3;   // child processes a side
+    int Repeat = 11;      // builds a side
+    int Steps = 60;       // page changes a side, and as many zoom changes
+    int MemoryRuns = 5;   // child processes a side, for each document
     int Zoom = 100;       // for the build and the page changes
     QString PngDir;       // grabs of the warm-up round, when set
 };
@@ -370,40 +382,44 @@ void PrintScale(const Options& o, const ScaleResult& r)
     PrintMemory(r);
 }
 
-// Medians at the smallest and the largest scale, and the change per 1,000 pages.
+// The median at every scale, and the change per 1,000 pages from the smallest scale
+// to the largest: flat is about 0.
 void PrintGrowth(const std::vector<ScaleResult>& results)
 {
     const ScaleResult& lo = results.front();
     const ScaleResult& hi = results.back();
     const double per1000 = 1000.0 / double(hi.Pages - lo.Pages);
-    std::printf("\nGrowth from N = %d to N = %d: median at each, and the change per 1,000 pages\n", lo.Pages,
-                hi.Pages);
-    std::printf("%-20s | %-38s | %-38s\n", "step (ms)", "ours", "Qt's");
-    for (const char* name : kStepOrder) {
-        auto line = [&](const std::vector<Sample>& a, const std::vector<Sample>& b) {
-            const double m0 = Ms(Measure::Summarize(Totals(a)).Median);
-            const double m1 = Ms(Measure::Summarize(Totals(b)).Median);
-            char text[64];
-            std::snprintf(text, sizeof text, "%9.2f -> %9.2f  %+9.3f / 1k", m0, m1, (m1 - m0) * per1000);
-            return std::string(text);
-        };
-        const StepRuns& a = lo.Steps.at(name);
-        const StepRuns& b = hi.Steps.at(name);
-        std::printf("%-20s | %-38s | %-38s\n", name, line(a.Ours, b.Ours).c_str(), line(a.Qt, b.Qt).c_str());
-    }
-    auto rss = [](const std::vector<MemoryRun>& runs) { return MiB(MemorySummary(runs, &MemoryRun::RssGrowth).Median); };
-    auto memLine = [&](const std::vector<MemoryRun>& a, const std::vector<MemoryRun>& b) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%9.2f -> %9.2f  %+9.2f / 1k", rss(a), rss(b), (rss(b) - rss(a)) * per1000);
-        return std::string(text);
+    std::string scales;
+    for (const ScaleResult& r : results) scales += (scales.empty() ? "" : " / ") + std::to_string(r.Pages);
+    std::printf("\nGrowth with N: medians at N = %s, and the change per 1,000 pages from %d to %d\n",
+                scales.c_str(), lo.Pages, hi.Pages);
+
+    auto line = [&](const char* label, const char* unit, const std::function<double(const ScaleResult&, bool)>& value) {
+        for (const bool ours : {true, false}) {
+            std::string medians;
+            for (const ScaleResult& r : results) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%s%.2f", medians.empty() ? "" : " / ", value(r, ours));
+                medians += text;
+            }
+            std::printf("%-22s %-5s %-40s %s  %+.3f %s a 1,000 pages\n", ours ? label : "", ours ? "ours" : "Qt's",
+                        medians.c_str(), unit, (value(hi, ours) - value(lo, ours)) * per1000, unit);
+        }
     };
-    std::printf("%-20s | %-38s | %-38s\n", "VmRSS growth (MiB)", memLine(lo.Memory.Ours, hi.Memory.Ours).c_str(),
-                memLine(lo.Memory.Qt, hi.Memory.Qt).c_str());
-    const double bytesPerPrimitive = 1024.0 * 1024.0 / (1000.0 * BenchDocument::kPrimitivesPerPage);
-    const double ours = (rss(hi.Memory.Ours) - rss(lo.Memory.Ours)) * per1000 * bytesPerPrimitive;
-    const double qt = (rss(hi.Memory.Qt) - rss(lo.Memory.Qt)) * per1000 * bytesPerPrimitive;
-    std::printf("%-20s | %9.0f B a primitive %15s | %9.0f B a primitive %15s | ours/Qt %.2f\n", "  so, the slope", ours, "",
-                qt, "", qt > 0 ? ours / qt : 0);
+    for (const char* name : kStepOrder)
+        line(name, "ms", [name](const ScaleResult& r, bool ours) {
+            const StepRuns& runs = r.Steps.at(name);
+            return Ms(Measure::Summarize(Totals(ours ? runs.Ours : runs.Qt)).Median);
+        });
+    auto rss = [](const ScaleResult& r, bool ours) {
+        return MiB(MemorySummary(ours ? r.Memory.Ours : r.Memory.Qt, &MemoryRun::RssGrowth).Median);
+    };
+    line("VmRSS growth", "MiB", rss);
+    const double toBytesPerPrimitive = 1024.0 * 1024.0 * per1000 / (1000.0 * BenchDocument::kPrimitivesPerPage);
+    const double ours = (rss(hi, true) - rss(lo, true)) * toBytesPerPrimitive;
+    const double qt = (rss(hi, false) - rss(lo, false)) * toBytesPerPrimitive;
+    std::printf("%-22s ours %.0f B a primitive, Qt's %.0f B, ours / Qt's %.2f\n", "  the slope of it", ours, qt,
+                qt > 0 ? ours / qt : 0);
 }
 
 void PrintSetting(const Options& o)
@@ -444,7 +460,11 @@ bool ParseOptions(int argc, char** argv, Options& o)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto number = [&](int& target) { return value && ParseInt(value, target) && ++i; };
+        auto number = [&](int& target) {
+            if (!value || !ParseInt(value, target)) return false;
+            ++i;
+            return true;
+        };
         if (arg == "--pages" && value) {
             o.Scales.clear();
             for (const QString& part : QString::fromLatin1(value).split(u',')) {

@@ -4,7 +4,6 @@
 #include "BenchDocument.h"
 #include "PreviewSide.h"
 
-#include "KsMargins.h"
 #include "KsPreview.h"
 
 namespace {
