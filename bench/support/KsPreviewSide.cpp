@@ -5,6 +5,8 @@
 #include "PreviewSide.h"
 
 #include "KsPreview.h"
+#include "graphics/DeviceContext.h"
+#include "printing/Printer.h"
 
 namespace {
 
@@ -110,6 +112,15 @@ public:
     double SheetWidthOnScreen() const override
     {
         return preview_->PagePaintBox()->Width() - preview_->ShadowWidth();
+    }
+    QString PrinterSummary() const override
+    {
+        TPrinter* printer = Printer();
+        return QStringLiteral("\"%1\", %2 dpi, sheet %3 x %4 px, drawing from the sheet's corner")
+            .arg(printer->Device()->Name())
+            .arg(printer->DeviceCaps(LOGPIXELSX))
+            .arg(printer->DeviceCaps(PHYSICALWIDTH))
+            .arg(printer->DeviceCaps(PHYSICALHEIGHT));
     }
     void Close() override { preview_.reset(); }
 

@@ -7,6 +7,8 @@
 // 600 dpi: ours the built-in "Print to PDF" device as the application's printer,
 // Qt's a QPrinter built with the side (outside any timed step).
 
+#include <QString>
+
 #include <memory>
 
 class QWidget;
@@ -39,6 +41,8 @@ public:
     // Width of the sheet on the screen, in pixels, to check that both sides show it
     // at the same size.
     virtual double SheetWidthOnScreen() const = 0;
+    // The printer as its side sees it: kind, resolution, sheet, origin.
+    virtual QString PrinterSummary() const = 0;
     virtual void Close() = 0;  // destroys the preview
 };
 

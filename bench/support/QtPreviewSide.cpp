@@ -194,6 +194,18 @@ public:
         const double paper = printer_.pageLayout().fullRectPixels(printer_.resolution()).width();
         return view ? view->transform().m11() * paper : 0;
     }
+    QString PrinterSummary() const override
+    {
+        const QRect paper = printer_.pageLayout().fullRectPixels(printer_.resolution());
+        return QStringLiteral("QPrinter %1, %2 dpi, %3, sheet %4 x %5 px, %6")
+            .arg(printer_.outputFormat() == QPrinter::PdfFormat ? QStringLiteral("PDF") : QStringLiteral("native"))
+            .arg(printer_.resolution())
+            .arg(printer_.pageLayout().pageSize().name())
+            .arg(paper.width())
+            .arg(paper.height())
+            .arg(printer_.fullPage() ? QStringLiteral("full page: drawing from the sheet's corner")
+                                     : QStringLiteral("drawing from the printable area"));
+    }
     void Close() override { widget_.reset(); }
 
 private:

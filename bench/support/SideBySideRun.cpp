@@ -1,0 +1,196 @@
+// Running one scale: warm-up, interleaved steps, and memory in child processes.
+
+#include "SideBySide.h"
+
+#include "Measure.h"
+#include "PreviewSide.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace SideBySide {
+namespace {
+
+int unsettled = 0;
+
+Sample Timed(PreviewSide& side, const std::function<void()>& action)
+{
+    Sample s;
+    const double t0 = Measure::Now();
+    action();
+    const double t1 = Measure::Now();
+    if (Measure::ProcessUntilIdle(kMaxEventRounds) >= kMaxEventRounds) ++unsettled;
+    const double t2 = Measure::Now();
+    Measure::Grab(side.Widget());
+    const double t3 = Measure::Now();
+    s.Action = t1 - t0;
+    s.Events = t2 - t1;
+    s.Grab = t3 - t2;
+    return s;
+}
+
+std::unique_ptr<PreviewSide> MakeSide(const std::string& name)
+{
+    return name == "ours" ? MakeKsPreviewSide() : MakeQtPreviewSide();
+}
+
+bool MeasureInChild(const char* sideName, int pages, int zoom, MemoryRun& run)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-child"), QString::fromLatin1(sideName), QString::number(pages),
+                 QString::number(zoom)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        std::fprintf(stderr, "memory run of %s failed: %s\n", sideName, qPrintable(child.errorString()));
+        return false;
+    }
+    const QByteArray output = child.readAllStandardOutput();
+    long long rss0 = 0, hwm0 = 0, rss1 = 0, hwm1 = 0;
+    int reset = 0;
+    const qsizetype at = output.indexOf("memory ");
+    if (at < 0 || std::sscanf(output.constData() + at, "memory %lld %lld %lld %lld %d", &rss0, &hwm0, &rss1, &hwm1,
+                              &reset) != 5) {
+        std::fprintf(stderr, "memory run of %s printed no readings\n", sideName);
+        return false;
+    }
+    run.PeakReset = reset == 1;
+    run.RssGrowth = double(rss1 - rss0);
+    run.PeakGrowth = double(hwm1 - hwm0);
+    return true;
+}
+
+void SaveGrab(const Options& o, PreviewSide& side, int pages, const char* what)
+{
+    if (o.PngDir.isEmpty()) return;
+    const QString file = QDir(o.PngDir).filePath(
+        QStringLiteral("%1_%2_%3.png").arg(side.Name() == std::string("ours") ? "ours" : "qt").arg(pages).arg(what));
+    if (!Measure::GrabToFile(side.Widget(), qPrintable(file)))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+}
+
+// Turns the page on both sides, going back to page 1 (untimed) at the end.
+void NextPageBoth(PreviewSide& ours, PreviewSide& qt, int pages, StepRuns* runs)
+{
+    if (ours.CurrentPage() >= pages) {
+        ours.FirstPage();
+        qt.FirstPage();
+        Measure::ProcessUntilIdle();
+    }
+    const Sample a = Timed(ours, [&] { ours.NextPage(); });
+    const Sample b = Timed(qt, [&] { qt.NextPage(); });
+    if (runs) {
+        runs->Ours.push_back(a);
+        runs->Qt.push_back(b);
+    }
+}
+
+}  // namespace
+
+int UnsettledSteps() { return unsettled; }
+
+std::vector<double> Totals(const std::vector<Sample>& samples, double Sample::* part)
+{
+    std::vector<double> out;
+    for (const Sample& s : samples) out.push_back(part ? s.*part : s.Total());
+    return out;
+}
+
+// In the child: warm up, build, print the four readings on one line.
+int RunMemoryChild(const std::string& sideName, int pages, int zoom)
+{
+    std::unique_ptr<PreviewSide> side = MakeSide(sideName);
+    side->Build(2, zoom);
+    Measure::ProcessUntilIdle();
+    Measure::Grab(side->Widget());
+    side->Close();
+    Measure::ProcessUntilIdle();
+
+    const bool peakReset = Measure::ResetPeakMemory();
+    const Measure::Memory before = Measure::ReadMemory();
+    side->Build(pages, zoom);
+    Measure::ProcessUntilIdle();
+    Measure::Grab(side->Widget());
+    const Measure::Memory after = Measure::ReadMemory();
+    // Without the reset the peak before is the highest of the warm-up.
+    std::printf("memory %lld %lld %lld %lld %d\n", (long long)before.Rss,
+                (long long)(peakReset ? before.Rss : before.PeakRss), (long long)after.Rss, (long long)after.PeakRss,
+                peakReset ? 1 : 0);
+    std::fflush(stdout);
+    side->Close();
+    return 0;
+}
+
+ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide& qt)
+{
+    ScaleResult r;
+    r.Pages = pages;
+    PreviewSide* sides[] = {&ours, &qt};
+
+    // Warm-up: every step once on each side, on a document of at most 200 pages.
+    const int warmPages = std::min(pages, 200);
+    for (PreviewSide* side : sides) {
+        Timed(*side, [&] { side->Build(warmPages, o.Zoom); });
+        SaveGrab(o, *side, pages, "build");
+        for (int i = 0; i < 3; ++i) Timed(*side, [&] { side->NextPage(); });
+        SaveGrab(o, *side, pages, "page4");
+        Timed(*side, [&] { side->SetZoom(200); });
+        SaveGrab(o, *side, pages, "zoom200");
+        Timed(*side, [&] { side->SetZoom(50); });
+        SaveGrab(o, *side, pages, "zoom50");
+        side->Close();
+    }
+
+    StepRuns& build = r.Steps[kStepOrder[0]];
+    for (int i = 0; i < o.Repeat; ++i) {
+        for (PreviewSide* side : sides) {
+            const Sample s = Timed(*side, [&] { side->Build(pages, o.Zoom); });
+            (side == &ours ? build.Ours : build.Qt).push_back(s);
+            side->Close();
+            Measure::ProcessUntilIdle();
+        }
+    }
+
+    // Page and zoom changes on one document a side, both shown.
+    for (PreviewSide* side : sides) Timed(*side, [&] { side->Build(pages, o.Zoom); });
+    r.SheetOurs[0] = ours.SheetWidthOnScreen();
+    r.SheetQt[0] = qt.SheetWidthOnScreen();
+    for (int i = 0; i < 3; ++i) NextPageBoth(ours, qt, pages, nullptr);
+    StepRuns& page = r.Steps[kStepOrder[1]];
+    for (int i = 0; i < o.Steps; ++i) NextPageBoth(ours, qt, pages, &page);
+
+    StepRuns& zoomIn = r.Steps[kStepOrder[2]];
+    StepRuns& zoomOut = r.Steps[kStepOrder[3]];
+    for (int i = 0; i < o.Steps; ++i) {
+        const int zoom = i % 2 == 0 ? 200 : 50;
+        StepRuns& runs = zoom == 200 ? zoomIn : zoomOut;
+        runs.Ours.push_back(Timed(ours, [&] { ours.SetZoom(zoom); }));
+        runs.Qt.push_back(Timed(qt, [&] { qt.SetZoom(zoom); }));
+        const int slot = zoom == 200 ? 1 : 2;
+        r.SheetOurs[slot] = ours.SheetWidthOnScreen();
+        r.SheetQt[slot] = qt.SheetWidthOnScreen();
+    }
+    ours.Close();
+    qt.Close();
+    Measure::ProcessUntilIdle();
+
+    for (int i = 0; i < o.MemoryRuns; ++i) {
+        MemoryRun run;
+        if (MeasureInChild("ours", pages, o.Zoom, run)) r.Memory.Ours.push_back(run);
+        if (MeasureInChild("qt", pages, o.Zoom, run)) r.Memory.Qt.push_back(run);
+        if (MeasureInChild("ours", 1, o.Zoom, run)) r.Memory.OursOnePage.push_back(run);
+        if (MeasureInChild("qt", 1, o.Zoom, run)) r.Memory.QtOnePage.push_back(run);
+    }
+    return r;
+}
+
+}  // namespace SideBySide
