@@ -1,6 +1,12 @@
 #include "controls/Forms.h"
 
+#include "controls/Buttons.h"
+#include "controls/Control.h"
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -14,6 +20,97 @@ TApplication applicationObject;
 }  // namespace
 
 TApplication* Application = &applicationObject;
+
+// ---- TForm ------------------------------------------------------------------------------
+
+TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window), font_(std::make_unique<TFont>())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(ControlFont(font_->Data()));
+    font_->OnChange = [this](QObject*) { setFont(ControlFont(font_->Data())); };
+    ApplyWindowFlags();
+    resize(320, 240);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    setGeometry(left, top, std::max(0, width), std::max(0, height));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    borderStyle_ = value;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    formStyle_ = value;
+    ApplyWindowFlags();
+}
+
+void TForm::SetColor(TColor value)
+{
+    color_ = value;
+    update();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    switch (borderStyle_) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog:
+    case bsSingle: flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    case bsSizeable: break;
+    }
+    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    // Changing flags hides a window; a shown form stays shown.
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown) show();
+}
+
+void TForm::SetVisible(bool value)
+{
+    if (value && !isVisible() && (position_ == poScreenCenter || position_ == poDesktopCenter)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        }
+    }
+    setVisible(value);
+}
+
+void TForm::Repaint()
+{
+    // Pending layout and geometry changes first, so that the paint shows them.
+    if (isVisible()) repaint();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        for (TBitBtn* button : findChildren<TBitBtn*>()) {
+            if (button->Cancel() && button->isVisible() && button->isEnabled() && button->window() == this) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(color_));
+}
 
 void TApplication::Initialize(int& argc, char** argv)
 {

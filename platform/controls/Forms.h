@@ -1,16 +1,85 @@
 #pragma once
-// The application object.
+// Forms and the application object.
+
+#include "base/Classes.h"
+#include "controls/Controls.h"
+#include "graphics/Graphics.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QApplication;
-class QWidget;
 
 namespace KsPlatform {
+
+// A top-level window. Its owner (any widget, or none) frees it when it goes; the form
+// stays a window of its own. Bounds are the window's place on the screen; the client
+// area is the whole window, since the platform draws no frame of its own for a
+// borderless form and Qt keeps any frame outside the widget. Its font is its
+// controls' font unless they set their own. Esc, while the form is active, presses
+// its visible, enabled cancel button (TBitBtn with Cancel set).
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* Owner = nullptr);
+    ~TForm() override;
+
+    QString Name() const { return objectName(); }
+    void SetName(const QString& value) { setObjectName(value); }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& value) { setWindowTitle(value); }
+
+    int32_t Left() const { return x(); }
+    int32_t Top() const { return y(); }
+    int32_t Width() const { return width(); }
+    int32_t Height() const { return height(); }
+    void SetLeft(int32_t value) { SetBounds(value, Top(), Width(), Height()); }
+    void SetTop(int32_t value) { SetBounds(Left(), value, Width(), Height()); }
+    void SetWidth(int32_t value) { SetBounds(Left(), Top(), value, Height()); }
+    void SetHeight(int32_t value) { SetBounds(Left(), Top(), Width(), value); }
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+    int32_t ClientWidth() const { return width(); }
+    int32_t ClientHeight() const { return height(); }
+    void SetClientWidth(int32_t value) { SetWidth(value); }
+    void SetClientHeight(int32_t value) { SetHeight(value); }
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    // poScreenCenter and poDesktopCenter centre the form on the screen each time it is
+    // shown; the others keep its bounds.
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value) { position_ = value; }
+    TFont* Font() const { return font_.get(); }
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Deletes the form now.
+    void Free() { delete this; }
+    // Paints the form and its controls now, before returning.
+    void Repaint();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ApplyWindowFlags();
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TFormStyle formStyle_ = fsNormal;
+    TPosition position_ = poDesigned;
+    TColor color_ = clBtnFace;
+    std::unique_ptr<TFont> font_;
+};
 
 class TApplication {
 public:

@@ -2,6 +2,7 @@
 // insets its children through the contents margins, a flat background.
 
 #include "base/SysUtils.h"
+#include "controls/Control.h"
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
@@ -107,8 +108,67 @@ void TPanel::ScaleSize(int32_t m, int32_t d)
 void TPanel::SetBorderWidth(int32_t v)
 {
     borderWidth_ = std::max(0, v);
-    // Children aligned to the client area follow the contents rectangle.
-    setContentsMargins(borderWidth_, borderWidth_, borderWidth_, borderWidth_);
+    FrameChanged();
+}
+
+void TPanel::SetBevelInner(TBevelCut v)
+{
+    bevelInner_ = v;
+    FrameChanged();
+}
+
+void TPanel::SetBevelOuter(TBevelCut v)
+{
+    bevelOuter_ = v;
+    FrameChanged();
+}
+
+void TPanel::SetBevelWidth(int32_t v)
+{
+    bevelWidth_ = std::max(1, v);
+    FrameChanged();
+}
+
+void TPanel::SetBorderStyle(TBorderStyle v)
+{
+    borderStyle_ = v == bsNone ? bsNone : bsSingle;
+    FrameChanged();
+}
+
+void TPanel::SetCtl3D(bool v)
+{
+    ctl3D_ = v;
+    FrameChanged();
+}
+
+int32_t TPanel::BorderThickness() const
+{
+    if (borderStyle_ == bsNone) return 0;
+    return ctl3D_ ? 2 : 1;
+}
+
+int32_t TPanel::ClientInset() const
+{
+    int32_t inset = BorderThickness() + borderWidth_;
+    if (bevelOuter_ != bvNone) inset += bevelWidth_;
+    if (bevelInner_ != bvNone) inset += bevelWidth_;
+    return inset;
+}
+
+QRect TPanel::AlignRect() const
+{
+    const int32_t inset = ClientInset();
+    return QRect(0, 0, width_, height_).adjusted(inset, inset, -inset, -inset);
+}
+
+void TPanel::FrameChanged()
+{
+    // Children aligned to the client area follow the contents rectangle; children
+    // placed by bounds follow the client origin.
+    const int32_t inset = ClientInset();
+    setContentsMargins(inset, inset, inset, inset);
+    for (QObject* child : children())
+        if (auto* placed = dynamic_cast<TControlPlacement*>(child)) placed->PlaceInParent();
     RealignChildren();
     update();
 }
@@ -164,10 +224,52 @@ void TPanel::SetCursor(TCursor v)
     setCursor(ToQtCursor(v));
 }
 
+namespace {
+
+// One frame of a bevel per pixel of width: the top row and left column in one colour,
+// the right column and bottom row (with the top-right and bottom-left corners) in the
+// other, as the classic three-dimensional frame draws them.
+void Frame3D(QPainter& painter, QRect& box, const QColor& topLeft, const QColor& bottomRight, int32_t width)
+{
+    for (int32_t i = 0; i < width && box.width() > 0 && box.height() > 0; ++i) {
+        painter.fillRect(QRect(box.left(), box.top(), box.width() - 1, 1), topLeft);
+        painter.fillRect(QRect(box.left(), box.top(), 1, box.height() - 1), topLeft);
+        painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+        box.adjust(1, 1, -1, -1);
+    }
+}
+
+void Bevel(QPainter& painter, QRect& box, TBevelCut cut, int32_t width)
+{
+    const QColor light = ToQColor(clBtnHighlight);
+    const QColor dark = ToQColor(clBtnShadow);
+    switch (cut) {
+    case bvRaised: Frame3D(painter, box, light, dark, width); break;
+    case bvLowered: Frame3D(painter, box, dark, light, width); break;
+    case bvSpace: box.adjust(width, width, -width, -width); break;
+    case bvNone: break;
+    }
+}
+
+}  // namespace
+
 void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), ToQColor(EffectiveColor()));
+    QRect box(0, 0, width(), height());
+    if (borderStyle_ == bsSingle) {
+        if (ctl3D_) {
+            Frame3D(painter, box, ToQColor(clBtnShadow), ToQColor(clBtnHighlight), 1);
+            Frame3D(painter, box, ToQColor(clWindowFrame), ToQColor(clBtnFace), 1);
+        } else {
+            Frame3D(painter, box, ToQColor(clWindowFrame), ToQColor(clWindowFrame), 1);
+        }
+    }
+    if (bevelOuter_ != bvNone) Bevel(painter, box, bevelOuter_, bevelWidth_);
+    box.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+    if (bevelInner_ != bvNone) Bevel(painter, box, bevelInner_, bevelWidth_);
 }
 
 // The panel takes its own mouse input, so that clicks on it do not reach the

@@ -12,8 +12,12 @@ namespace KsPlatform {
 
 class TScrollBox;
 
-// A panel: bounds in its parent's (content) coordinates, a border insetting its
-// children, no bevels. Mouse input on the panel stays with the panel.
+// A panel: bounds in its parent's (content) coordinates; an outer and an inner bevel
+// (none by default) BevelWidth wide with BorderWidth between them, all insetting the
+// children aligned to the client area; a single-line border (BorderStyle bsSingle,
+// flat one pixel in clWindowFrame, or a two-pixel sunken edge with Ctl3D) lies outside
+// the client area, so children placed by bounds sit inside it. Mouse input on the
+// panel stays with the panel.
 class TPanel : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +41,23 @@ public:
 
     int32_t BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int32_t v);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut v);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut v);
+    int32_t BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int32_t v);  // at least 1
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle v);  // bsNone or bsSingle
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool v);
+    // Pixels of the single-line border on each side (0 without one).
+    int32_t BorderThickness() const;
+    // The client area in the panel's own pixels, less border, bevels and BorderWidth:
+    // where children aligned to the client go.
+    QRect AlignRect() const;
+    QString Name() const { return objectName(); }
+    void SetName(const QString& v) { setObjectName(v); }
     TColor Color() const { return color_; }
     void SetColor(TColor v);  // clears ParentColor
     bool ParentColor() const { return parentColor_; }
@@ -65,8 +86,15 @@ private:
     friend class TScrollBox;
     void Apply();
     void RealignChildren();
+    void FrameChanged();
+    int32_t ClientInset() const;
     int32_t left_ = 0, top_ = 0, width_ = 185, height_ = 41;
     int32_t borderWidth_ = 0;
+    TBevelCut bevelInner_ = bvNone;
+    TBevelCut bevelOuter_ = bvNone;
+    int32_t bevelWidth_ = 1;
+    TBorderStyle borderStyle_ = bsNone;
+    bool ctl3D_ = true;
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
     bool visible_ = true;

@@ -91,7 +91,11 @@ TPicture::TPicture(QObject* parent) : TPersistent(parent) {}
 
 TPicture::~TPicture() = default;
 
-void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) { graphic_ = std::move(graphic); }
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
+{
+    graphic_ = std::move(graphic);
+    Fire(OnChange, this);
+}
 
 TBitmap* TPicture::Bitmap()
 {
@@ -107,10 +111,12 @@ void TPicture::Assign(const TPersistent* source)
     if (source == this) return;
     if (!source) {
         graphic_.reset();
+        Fire(OnChange, this);
         return;
     }
     if (auto picture = qobject_cast<const TPicture*>(source)) {
         graphic_ = picture->graphic_ ? picture->graphic_->Clone() : nullptr;
+        Fire(OnChange, this);
         return;
     }
     TPersistent::Assign(source);
@@ -119,6 +125,7 @@ void TPicture::Assign(const TPersistent* source)
 void TPicture::LoadFromFile(const QString& fileName)
 {
     graphic_ = std::make_unique<TBitmap>(ReadImage(fileName));
+    Fire(OnChange, this);
 }
 
 }  // namespace KsPlatform

@@ -58,6 +58,10 @@ public:
     explicit TPicture(QObject* parent = nullptr);
     ~TPicture() override;
 
+    // Fired when the picture takes another graphic (SetGraphic, Assign, LoadFromFile);
+    // drawing on the graphic itself fires nothing.
+    TNotifyEvent OnChange;
+
     TGraphic* Graphic() const { return graphic_.get(); }
     void SetGraphic(std::unique_ptr<TGraphic> graphic);
     // The bitmap held; an empty bitmap is made when the picture holds nothing.
