@@ -109,15 +109,13 @@ struct CapsCase {
 
 TEST(PrinterCaps, EveryDeviceReportsItsSheetInBothOrientations)
 {
-    TRecordingPrinterCaps fixed = OddCaps();
-    fixed.SwapOnLandscape = false;
     const std::vector<CapsCase> cases{
         {"recording portrait", [] { return std::make_unique<TRecordingPrinterDevice>(OddCaps()); }, poPortrait,
          {600, 300, 5100, 6600, 4900, 6400, 90, 110}},
+        // Turned a quarter counter-clockwise: left is the portrait bottom border (6600 -
+        // 110 - 6400 = 90), top the portrait left (90).
         {"recording landscape", [] { return std::make_unique<TRecordingPrinterDevice>(OddCaps()); }, poLandscape,
-         {300, 600, 6600, 5100, 6400, 4900, 110, 90}},
-        {"recording that does not turn", [fixed] { return std::make_unique<TRecordingPrinterDevice>(fixed); },
-         poLandscape, {600, 300, 5100, 6600, 4900, 6400, 90, 110}},
+         {300, 600, 6600, 5100, 6400, 4900, 90, 90}},
         {"PDF portrait", [] { return std::make_unique<TPdfPrinterDevice>(); }, poPortrait,
          {600, 600, 4960, 7016, 4760, 6816, 100, 100}},
         {"PDF landscape", [] { return std::make_unique<TPdfPrinterDevice>(); }, poLandscape,
@@ -136,6 +134,49 @@ TEST(PrinterCaps, EveryDeviceReportsItsSheetInBothOrientations)
         EXPECT_EQ(printer.PageWidth(), c.expected.horz);
         EXPECT_EQ(printer.PageHeight(), c.expected.vert);
         EXPECT_EQ(printer.DeviceCaps(12345), 0) << "an unknown index";
+    }
+}
+
+TEST(PrinterSheet, LandscapeTurnsTheFourBordersWithTheSheet)
+{
+    // Portrait borders all different: left 90, top 110, right 130, bottom 150.
+    const TPrinterSheet portrait{600, 300, 5100, 6600, 90, 110, 4880, 6340};
+    ASSERT_EQ(portrait.RightBorder(), 130);
+    ASSERT_EQ(portrait.BottomBorder(), 150);
+    EXPECT_EQ(SheetInOrientation(portrait, poPortrait), portrait);
+
+    // The sheet's top goes along the paper's left edge: landscape left = portrait
+    // bottom, top = portrait left, right = portrait top, bottom = portrait right.
+    const TPrinterSheet landscape = SheetInOrientation(portrait, poLandscape);
+    EXPECT_EQ(landscape, (TPrinterSheet{300, 600, 6600, 5100, 150, 90, 6340, 4880}));
+    EXPECT_EQ(landscape.RightBorder(), 110);
+    EXPECT_EQ(landscape.BottomBorder(), 130);
+    // Four quarter turns bring every border back to its own side.
+    TPrinterSheet turned = portrait;
+    for (int i = 0; i < 4; ++i) turned = SheetInOrientation(turned, poLandscape);
+    EXPECT_EQ(turned, portrait);
+
+    // Every device answers through it, in both orientations, index by index.
+    TRecordingPrinterCaps caps;
+    caps.PixelsPerInchX = 600;
+    caps.PixelsPerInchY = 300;
+    caps.PhysicalWidth = 5100;
+    caps.PhysicalHeight = 6600;
+    caps.OffsetX = 90;
+    caps.OffsetY = 110;
+    caps.PrintableWidth = 4880;
+    caps.PrintableHeight = 6340;
+    TPrinter printer;
+    WithDevice(printer, std::make_unique<TRecordingPrinterDevice>(caps));
+    for (const auto& [orientation, sheet] : {std::pair(poPortrait, portrait), std::pair(poLandscape, landscape)}) {
+        SCOPED_TRACE(orientation == poPortrait ? "portrait" : "landscape");
+        printer.SetOrientation(orientation);
+        const Caps expected{sheet.PixelsPerInchX, sheet.PixelsPerInchY, sheet.PaperWidth,    sheet.PaperHeight,
+                            sheet.PrintableWidth, sheet.PrintableHeight, sheet.OffsetX, sheet.OffsetY};
+        const auto values = expected.Values();
+        for (size_t i = 0; i < kIndices.size(); ++i)
+            EXPECT_EQ(printer.DeviceCaps(kIndices[i]), values[i]) << IndexName(kIndices[i]);
+        EXPECT_EQ(SheetCapability(sheet, 12345), 0);
     }
 }
 

@@ -119,31 +119,21 @@ QPrinter& TCupsPrinterDevice::Queue() const
     return *printer_;
 }
 
-int32_t TCupsPrinterDevice::DeviceCaps(int index, TPrinterOrientation orientation) const
+TPrinterSheet TCupsPrinterDevice::PortraitSheet() const
 {
     // The portrait sheet as the queue's driver describes it, in its device pixels.
     QPrinter& printer = Queue();
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const int32_t resolution = printer.resolution();
-    const int32_t width = Pixels(paper.width());
-    const int32_t height = Pixels(paper.height());
-    const int32_t printableWidth = Pixels(page.width());
-    const int32_t printableHeight = Pixels(page.height());
-    const int32_t offsetX = Pixels(page.left() - paper.left());
-    const int32_t offsetY = Pixels(page.top() - paper.top());
-    const bool turn = orientation == poLandscape;
-    switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return resolution;
-    case PHYSICALWIDTH: return turn ? height : width;
-    case PHYSICALHEIGHT: return turn ? width : height;
-    case HORZRES: return turn ? printableHeight : printableWidth;
-    case VERTRES: return turn ? printableWidth : printableHeight;
-    case PHYSICALOFFSETX: return turn ? offsetY : offsetX;
-    case PHYSICALOFFSETY: return turn ? offsetX : offsetY;
-    default: return 0;
-    }
+    return TPrinterSheet{resolution,
+                         resolution,
+                         Pixels(paper.width()),
+                         Pixels(paper.height()),
+                         Pixels(page.left() - paper.left()),
+                         Pixels(page.top() - paper.top()),
+                         Pixels(page.width()),
+                         Pixels(page.height())};
 }
 
 void TCupsPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)

@@ -15,7 +15,7 @@ namespace KsPlatform {
 // A CUPS queue, at its own default resolution and paper with the driver's unprintable
 // margins, read through QPrinter (opened on the first query and kept, so a query is
 // answered from the queue's page layout without a round trip to the server).
-// Landscape turns the portrait sheet: sizes, offsets and resolutions exchange. A job is
+// Landscape turns the portrait sheet a quarter counter-clockwise. A job is
 // rendered into a temporary PDF of the queue's paper (drawing clipped to the printable
 // area) and submitted to the queue at EndJob; an aborted job submits nothing. CUPS
 // errors raise EPrinter with the server's message.
@@ -24,7 +24,7 @@ public:
     explicit TCupsPrinterDevice(QString queue);
     ~TCupsPrinterDevice() override;
     QString Name() const override { return queue_; }
-    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    TPrinterSheet PortraitSheet() const override;
     void BeginJob(const QString& title, TPrinterOrientation orientation) override;
     TCanvasSurface* Surface() override;
     void NewSheet() override;

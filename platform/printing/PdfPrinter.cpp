@@ -42,20 +42,10 @@ QString TPdfPrinterDevice::OutputFileFor(const QString& title) const
     return QDir::home().filePath(name);
 }
 
-int32_t TPdfPrinterDevice::DeviceCaps(int index, TPrinterOrientation orientation) const
+TPrinterSheet TPdfPrinterDevice::PortraitSheet() const
 {
-    const bool turn = orientation == poLandscape;
-    switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return kPixelsPerInch;
-    case PHYSICALWIDTH: return turn ? kPaperHeight : kPaperWidth;
-    case PHYSICALHEIGHT: return turn ? kPaperWidth : kPaperHeight;
-    case HORZRES: return (turn ? kPaperHeight : kPaperWidth) - 2 * kMargin;
-    case VERTRES: return (turn ? kPaperWidth : kPaperHeight) - 2 * kMargin;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return kMargin;
-    default: return 0;
-    }
+    return TPrinterSheet{kPixelsPerInch, kPixelsPerInch, kPaperWidth, kPaperHeight, kMargin, kMargin,
+                         kPaperWidth - 2 * kMargin, kPaperHeight - 2 * kMargin};
 }
 
 void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)

@@ -34,7 +34,7 @@ public:
     QString OutputFileFor(const QString& title) const;
     // The file the last completed job wrote (empty before the first).
     QString LastOutputFile() const { return lastOutputFile_; }
-    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    TPrinterSheet PortraitSheet() const override;
     void BeginJob(const QString& title, TPrinterOrientation orientation) override;
     TCanvasSurface* Surface() override;
     void NewSheet() override;

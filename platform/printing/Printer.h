@@ -4,6 +4,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Metafile.h"
+#include "printing/PrinterSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,16 +16,22 @@ class QPrinter;
 
 namespace KsPlatform {
 
-enum TPrinterOrientation : uint8_t { poPortrait = 0, poLandscape = 1 };
-
-// One output device. Capabilities are asked of the device on every call, for the
-// orientation given (a device turns its sheet itself: sizes and offsets exchange as
-// the device reports them).
+// One output device. It describes its portrait sheet, asked afresh on every query;
+// the sheet in an orientation, and every capability, come from that description
+// turned by the one shared rule (SheetInOrientation).
 class TPrinterDevice {
 public:
     virtual ~TPrinterDevice() = default;
     virtual QString Name() const = 0;
-    virtual int32_t DeviceCaps(int index, TPrinterOrientation orientation) const = 0;
+    virtual TPrinterSheet PortraitSheet() const = 0;
+    TPrinterSheet Sheet(TPrinterOrientation orientation) const
+    {
+        return SheetInOrientation(PortraitSheet(), orientation);
+    }
+    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const
+    {
+        return SheetCapability(Sheet(orientation), index);
+    }
 
     // A job: BeginJob opens the first sheet; Surface() draws on the current sheet with
     // the origin at the top-left of the printable area; NewSheet ends the sheet and

@@ -4,20 +4,12 @@
 
 #include "base/SysUtils.h"
 
-#include <QSize>
 
 #include <utility>
 
 namespace KsPlatform {
 
 namespace {
-
-// The printable area of the sheet in the job's orientation.
-QSize SheetSize(const TRecordingPrinterCaps& caps, TPrinterOrientation orientation)
-{
-    const bool turn = orientation == poLandscape && caps.SwapOnLandscape;
-    return turn ? QSize(caps.PrintableHeight, caps.PrintableWidth) : QSize(caps.PrintableWidth, caps.PrintableHeight);
-}
 
 TMetafile FinishedSheet(int32_t width, int32_t height, std::vector<TMetaRecord>& records)
 {
@@ -35,34 +27,32 @@ TRecordingPrinterDevice::TRecordingPrinterDevice(TRecordingPrinterCaps caps, QSt
 {
 }
 
-int32_t TRecordingPrinterDevice::DeviceCaps(int index, TPrinterOrientation orientation) const
+TPrinterSheet TRecordingPrinterDevice::PortraitSheet() const
 {
     ++queries_;
     if (FailQueries) throw EPrinter(QStringLiteral("The printer \"%1\" does not answer").arg(name_));
-    const bool turn = orientation == poLandscape && caps_.SwapOnLandscape;
-    switch (index) {
-    case LOGPIXELSX: return turn ? caps_.PixelsPerInchY : caps_.PixelsPerInchX;
-    case LOGPIXELSY: return turn ? caps_.PixelsPerInchX : caps_.PixelsPerInchY;
-    case PHYSICALWIDTH: return turn ? caps_.PhysicalHeight : caps_.PhysicalWidth;
-    case PHYSICALHEIGHT: return turn ? caps_.PhysicalWidth : caps_.PhysicalHeight;
-    case HORZRES: return turn ? caps_.PrintableHeight : caps_.PrintableWidth;
-    case VERTRES: return turn ? caps_.PrintableWidth : caps_.PrintableHeight;
-    case PHYSICALOFFSETX: return turn ? caps_.OffsetY : caps_.OffsetX;
-    case PHYSICALOFFSETY: return turn ? caps_.OffsetX : caps_.OffsetY;
-    default: return 0;
-    }
+    return TPrinterSheet{caps_.PixelsPerInchX, caps_.PixelsPerInchY, caps_.PhysicalWidth,   caps_.PhysicalHeight,
+                         caps_.OffsetX,        caps_.OffsetY,        caps_.PrintableWidth, caps_.PrintableHeight};
+}
+
+void TRecordingPrinterDevice::CountJobCall()
+{
+    if (FailJobCallsAfter < 0) return;
+    if (FailJobCallsAfter == 0) throw EPrinter(QStringLiteral("The printer \"%1\" has failed").arg(name_));
+    --FailJobCallsAfter;
 }
 
 void TRecordingPrinterDevice::BeginJob(const QString& /*title*/, TPrinterOrientation orientation)
 {
     log_ << QStringLiteral("BeginDoc");
+    CountJobCall();
     inJob_ = true;
     jobOrientation_ = orientation;
     sheets_.clear();
     current_.clear();
-    const QSize size = SheetSize(caps_, orientation);
-    sheetWidth_ = size.width();
-    sheetHeight_ = size.height();
+    const TPrinterSheet sheet = Sheet(orientation);
+    sheetWidth_ = sheet.PrintableWidth;
+    sheetHeight_ = sheet.PrintableHeight;
     surface_ = std::make_unique<TRecordingSurface>(&current_);
 }
 
@@ -71,16 +61,24 @@ TCanvasSurface* TRecordingPrinterDevice::Surface() { return inJob_ ? surface_.ge
 void TRecordingPrinterDevice::NewSheet()
 {
     log_ << QStringLiteral("NewPage");
+    CountJobCall();
     sheets_.push_back(FinishedSheet(sheetWidth_, sheetHeight_, current_));
     // The next sheet is the paper as it is now.
-    const QSize size = SheetSize(caps_, jobOrientation_);
-    sheetWidth_ = size.width();
-    sheetHeight_ = size.height();
+    const TPrinterSheet sheet = Sheet(jobOrientation_);
+    sheetWidth_ = sheet.PrintableWidth;
+    sheetHeight_ = sheet.PrintableHeight;
 }
 
 void TRecordingPrinterDevice::EndJob()
 {
     log_ << QStringLiteral("EndDoc");
+    try {
+        CountJobCall();
+    } catch (...) {
+        // A job whose end fails is gone, as on a device whose spooler refused it.
+        DiscardJob();
+        throw;
+    }
     sheets_.push_back(FinishedSheet(sheetWidth_, sheetHeight_, current_));
     surface_.reset();
     inJob_ = false;
@@ -89,6 +87,11 @@ void TRecordingPrinterDevice::EndJob()
 void TRecordingPrinterDevice::AbortJob()
 {
     log_ << QStringLiteral("Abort");
+    DiscardJob();
+}
+
+void TRecordingPrinterDevice::DiscardJob()
+{
     sheets_.clear();
     current_.clear();
     surface_.reset();

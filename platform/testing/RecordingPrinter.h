@@ -13,9 +13,9 @@
 
 namespace KsPlatform {
 
-// A recording printer for tests: capabilities set by the test; each printed sheet
-// kept as a metafile of the printable area (canvas coordinates) with everything
-// placed on it; the job's calls logged.
+// A recording printer for tests: its portrait sheet set by the test (landscape turns
+// it as every device does); each printed sheet kept as a metafile of the printable
+// area (canvas coordinates) with everything placed on it; the job's calls logged.
 struct TRecordingPrinterCaps {
     int32_t PixelsPerInchX = 600;
     int32_t PixelsPerInchY = 600;
@@ -23,9 +23,9 @@ struct TRecordingPrinterCaps {
     int32_t PhysicalHeight = 7016;
     int32_t PrintableWidth = 4800;
     int32_t PrintableHeight = 6856;
-    int32_t OffsetX = 80;
-    int32_t OffsetY = 80;
-    bool SwapOnLandscape = true;  // landscape exchanges widths/heights, offsets, resolutions
+    int32_t OffsetX = 80;   // left border
+    int32_t OffsetY = 80;   // top border
+    // The right and bottom borders are what the paper leaves beyond the printable area.
 };
 
 class TRecordingPrinterDevice : public TPrinterDevice {
@@ -33,7 +33,7 @@ public:
     explicit TRecordingPrinterDevice(TRecordingPrinterCaps caps = {}, QString name = QStringLiteral("Recording printer"));
     QString Name() const override { return name_; }
     TRecordingPrinterCaps& Caps() { return caps_; }
-    int32_t DeviceCaps(int index, TPrinterOrientation orientation) const override;
+    TPrinterSheet PortraitSheet() const override;
     void BeginJob(const QString& title, TPrinterOrientation orientation) override;
     TCanvasSurface* Surface() override;
     void NewSheet() override;
@@ -46,9 +46,15 @@ public:
     const QStringList& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
     bool FailQueries = false;  // every capability query raises EPrinter
+    // Calls left before BeginJob, NewSheet or EndJob raises EPrinter (-1: never).
+    int FailJobCallsAfter = -1;
     int QueryCount() const { return queries_; }
 
+    bool InJob() const { return inJob_; }
+
 private:
+    void CountJobCall();
+    void DiscardJob();
     QString name_;
     TRecordingPrinterCaps caps_;
     std::vector<TMetafile> sheets_;
