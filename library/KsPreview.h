@@ -15,9 +15,11 @@
 //                            width, Orientation setter
 //   KsPreviewPaint.cpp       PaintPage
 //   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
+//   KsPreviewPrint.cpp       Print, ShowPrintProgress
 
 #include "base/Classes.h"
 #include "base/SysUtils.h"
+#include "controls/Forms.h"
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
@@ -28,6 +30,7 @@
 #include "KsTypes.h"
 #include "printing/Printer.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -276,6 +279,22 @@ public:
     void NextPage();
     void LastPage();
 
+    // ---- printing (KsPreviewPrint.cpp) ------------------------------------------------------
+    // Prints every page: Copies copies, collated or each page's copies together, in
+    // forward or reverse order, one, two (on a landscape sheet) or four pages a sheet,
+    // with the progress form, BeforePrint, OnPrintProgress after each placement and
+    // AfterPrint; Cancel on the form aborts the job and fires OnAbortPrint. Copies
+    // below 1 does nothing. Every end of a job, completed, cancelled or failed, leaves
+    // the printer's orientation and the current page as they were and the current page
+    // rendered again; a failure also aborts the printer's job and hides the form before
+    // the exception goes on. EPrinter, changing nothing, while a job of this preview runs.
+    void Print();
+    // Creates the job's progress form (owned by the preview, freeing the one an
+    // earlier job of this preview left), stores it in frmProgress, primes it and
+    // shows it when PrintProgressBox is set. Called by Print.
+    void ShowPrintProgress();
+    bool PrintingJob() const { return printingJob_; }
+
 protected:
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
@@ -339,4 +358,6 @@ private:
     KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
+    bool printingJob_ = false;                      // a Print of this preview runs
+    QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last
 };
