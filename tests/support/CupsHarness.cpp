@@ -225,6 +225,14 @@ bool CupsHarness::AddQueue(const QString& name, const QString& deviceUri, const 
                 nullptr, why);
 }
 
+bool CupsHarness::AddQueueFromPpd(const QString& name, const QString& deviceUri, const QString& ppdFile,
+                                  QString* why) const
+{
+    return Tool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), name, QStringLiteral("-v"), deviceUri, QStringLiteral("-E"), QStringLiteral("-P"), ppdFile},
+                nullptr, why);
+}
+
 QStringList CupsHarness::JobIds(const QString& queue, const QString& which) const
 {
     QString out, why;

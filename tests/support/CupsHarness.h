@@ -36,6 +36,9 @@ public:
     bool Tool(const QString& program, const QStringList& arguments, QString* output, QString* why) const;
     // lpadmin -p <name> -v <uri> -E -m <model>: an enabled queue accepting jobs.
     bool AddQueue(const QString& name, const QString& deviceUri, const QString& model, QString* why) const;
+    // lpadmin -p <name> -v <uri> -E -P <ppd file>: the same with a driver description
+    // from a file (a test's own copy of a PPD).
+    bool AddQueueFromPpd(const QString& name, const QString& deviceUri, const QString& ppdFile, QString* why) const;
     // Job ids of a queue's jobs in a state ("completed", "not-completed" or "all").
     QStringList JobIds(const QString& queue, const QString& which) const;
     // Waits until the job is completed; false on timeout or when it stopped otherwise.
