@@ -48,7 +48,14 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner)
     pagePaintBox_ = new TPaintBox(pagePanel_);
     pagePaintBox_->SetAlign(alClient);
     pagePaintBox_->OnPaint = [this](QObject* Sender) { PaintPage(Sender); };
-    // The mouse handlers are attached with the mouse zoom and panning.
+    pagePaintBox_->OnMouseUp = [this](QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+        PageMouseUp(Sender, Button, Shift, X, Y);
+    };
+    pagePaintBox_->OnMouseDown = [this](QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                                        int32_t Y) { PageMouseDown(Sender, Button, Shift, X, Y); };
+    pagePaintBox_->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
+        PageMouseMove(Sender, Shift, X, Y);
+    };
     creating_ = false;
 
     NewPage();
@@ -63,7 +70,12 @@ TKsPreview::~TKsPreview()
     header_.reset();
     footer_.reset();
     margins_.reset();
-    if (pagePaintBox_) pagePaintBox_->OnPaint = nullptr;
+    if (pagePaintBox_) {
+        pagePaintBox_->OnPaint = nullptr;
+        pagePaintBox_->OnMouseUp = nullptr;
+        pagePaintBox_->OnMouseDown = nullptr;
+        pagePaintBox_->OnMouseMove = nullptr;
+    }
     delete pagePaintBox_;
     pagePaintBox_ = nullptr;
     delete pagePanel_;

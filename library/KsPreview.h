@@ -12,10 +12,12 @@
 //   KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band heights
 //   KsPreviewGeometry.cpp    printer page geometry
 //   KsPreviewLayout.cpp      Zoom setter, ZoomIn/Out, zoom limits, gutter and shadow
-//                            width, Orientation setter
+//                            width, Orientation setter, the fit zooms
 //   KsPreviewPaint.cpp       PaintPage
 //   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
 //   KsPreviewPrint.cpp       Print, ShowPrintProgress
+//   KsPreviewMouse.cpp       click and box zoom, rubber band, panning; the wheel
+//   KsPreviewKeys.cpp        the keys of the focused preview
 
 #include "base/Classes.h"
 #include "base/SysUtils.h"
@@ -226,6 +228,11 @@ public:
     void SetZoom(int32_t Value);
     void ZoomIn();
     void ZoomOut();
+    // The largest zoom within MinZoom..MaxZoom at which the panel (sheet, gutter and
+    // shadow) fits the client width, or the whole client area, without a scroll bar
+    // on that axis; MinZoom when none fits. Applied through the Zoom setter.
+    void ZoomToPageWidth();
+    void ZoomToWholePage();
     int32_t MinZoom() const { return minZoom_; }
     void SetMinZoom(int32_t Value);
     int32_t MaxZoom() const { return maxZoom_; }
@@ -295,7 +302,24 @@ public:
     void ShowPrintProgress();
     bool PrintingJob() const { return printingJob_; }
 
+    // ---- mouse zoom and panning: handlers of PagePaintBox (KsPreviewMouse.cpp) ------------------
+    // A click (less than 8 pixels of movement) zooms in with the left button and out
+    // with the others; a left drag draws a rubber band and zooms to it on release; a
+    // right drag pans. No exception leaves them: a failing zoom is reported through
+    // Application->HandleException.
+    void PageMouseDown(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseMove(QObject* Sender, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
+    void PageMouseUp(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
+
 protected:
+    // Ctrl + wheel zooms by ZoomIncrement per notch, keeping the page point under the
+    // pointer in place; any other wheel is left to the scroll box (KsPreviewMouse.cpp).
+    bool DoMouseWheel(KsPlatform::TShiftState Shift, int32_t WheelDelta, KsPlatform::TPoint MousePos) override;
+    // Page Up/Down: previous/next page; Ctrl+Home/End: first/last page; Ctrl with +
+    // or = (main block or keypad): zoom in; Ctrl with -: zoom out; arrows scroll by
+    // the bars' increment (KsPreviewKeys.cpp).
+    void KeyDown(uint16_t& Key, KsPlatform::TShiftState Shift) override;
+
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
     void ClearPages();
@@ -306,6 +330,18 @@ protected:
     void DrawFooter();
 
 private:
+    // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
+    // Zoom setter clamps it into MinZoom..MaxZoom (KsPreviewLayout.cpp).
+    int32_t SteppedZoom(int64_t Steps) const;
+    // Whether a layout pass at zoom Z, from the view as it is now, would show no
+    // horizontal bar (and, with BothAxes, no vertical one). W, H: the physical page
+    // in printer pixels.
+    bool FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const;
+    int32_t LargestFittingZoom(bool BothAxes) const;
+    // Mouse helpers (KsPreviewMouse.cpp).
+    void ClickZoom(KsPlatform::TMouseButton Button, int32_t X, int32_t Y);
+    void BoxZoom();
+    void WheelZoom(int32_t Steps, KsPlatform::TPoint MousePos);
     // Drawing helpers (KsPreviewDrawing.cpp).
     void StoreDrawState(TKsMetaFileRec& Rec) const;
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
@@ -336,6 +372,8 @@ private:
     std::unique_ptr<KsPlatform::TPen> canvasPen_;
     bool creating_ = false;
     int32_t currentPage_ = 0;
+    bool dragging_ = false;                // mouse: moved 8 pixels or more since the press
+    bool firstBand_ = false;               // mouse: no band on the screen yet for this press
     std::unique_ptr<TKsHeaderFooter> footer_;
     std::unique_ptr<TKsHeaderFooter> header_;
     std::unique_ptr<TKsMargin> margins_;
@@ -356,8 +394,12 @@ private:
     bool showShadow_ = true;
     int32_t shadowWidth_ = 3;
     KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
+    KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
     bool printingJob_ = false;                      // a Print of this preview runs
     QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last
+    KsPlatform::TPoint bandAnchor_;        // rubber band X1, Y1 (the press point)
+    KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again
+    int32_t wheelDelta_ = 0;               // wheel movement short of a whole notch
 };

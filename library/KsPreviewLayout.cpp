@@ -1,8 +1,11 @@
-// Zoom and layout: the one layout pass (the Zoom setter), the zoom limits and the
-// settings that change the page's size on screen.
+// Zoom and layout: the one layout pass (the Zoom setter), the zoom limits, the
+// settings that change the page's size on screen and the zooms that fit the view.
 
 #include "KsMeasurements.h"
 #include "KsPreview.h"
+
+#include <algorithm>
+#include <limits>
 
 using namespace KsPlatform;
 
@@ -74,9 +77,70 @@ void TKsPreview::SetZoom(int32_t Value)
     Fire(OnZoom, this);
 }
 
-void TKsPreview::ZoomIn() { SetZoom(zoom_ + zoomIncrement_); }
+int32_t TKsPreview::SteppedZoom(int64_t Steps) const
+{
+    // Past the 32-bit range the setter would clamp to a limit anyway.
+    const int64_t z = int64_t(zoom_) + Steps * int64_t(zoomIncrement_);
+    return static_cast<int32_t>(std::clamp<int64_t>(z, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
-void TKsPreview::ZoomOut() { SetZoom(zoom_ - zoomIncrement_); }
+void TKsPreview::ZoomIn() { SetZoom(SteppedZoom(1)); }
+
+void TKsPreview::ZoomOut() { SetZoom(SteppedZoom(-1)); }
+
+bool TKsPreview::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
+{
+    // The panel's size as the Zoom setter makes it, in 64 bits. A page too large to
+    // be laid out at all does not fit.
+    int64_t panel[2] = {0, 0};
+    const int32_t sheet[2] = {std::max(0, W), std::max(0, H)};
+    const HDC dc = printer_->Handle();
+    const int64_t border = std::max(0, gutterWidth_);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (int64_t(sheet[axis]) * Z / 100 >= std::numeric_limits<int32_t>::max()) return false;
+        try {
+            const int32_t scaled = std::max(0, MulDiv(sheet[axis], Z, 100));
+            panel[axis] = std::max<int64_t>(0, int64_t(PrinterToScreenPixels(scaled, dc)) + 2 * border + shadowWidth_);
+        } catch (const EInvalidOp&) {
+            return false;
+        }
+    }
+    // Centred on an axis where it is smaller than the client area without bars;
+    // elsewhere it keeps its place, which counts towards the scroll range.
+    const QSize full = ClientSizeWith(false, false);
+    const int64_t left = panel[0] < full.width() ? (full.width() - panel[0]) / 2 : pagePanel_->Left();
+    const int64_t top = panel[1] < full.height() ? (full.height() - panel[1]) / 2 : pagePanel_->Top();
+    const int64_t rangeX = left + panel[0];
+    const int64_t rangeY = top + panel[1];
+    if (rangeX > std::numeric_limits<int32_t>::max() || rangeY > std::numeric_limits<int32_t>::max()) return false;
+    bool horzBar = false;
+    bool vertBar = false;
+    BarsFor(static_cast<int32_t>(rangeX), static_cast<int32_t>(rangeY), horzBar, vertBar);
+    return !horzBar && !(BothAxes && vertBar);
+}
+
+int32_t TKsPreview::LargestFittingZoom(bool BothAxes) const
+{
+    const int32_t w = RoundToInt32(PhysicalPageWidth(ksPixels));
+    const int32_t h = RoundToInt32(PhysicalPageHeight(ksPixels));
+    // The panel grows with the zoom, so what fits is a run from MinZoom up.
+    int64_t lo = minZoom_;
+    int64_t hi = maxZoom_;
+    if (!FitsAt(minZoom_, w, h, BothAxes)) return minZoom_;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo + 1) / 2;
+        if (FitsAt(static_cast<int32_t>(mid), w, h, BothAxes))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return static_cast<int32_t>(lo);
+}
+
+void TKsPreview::ZoomToPageWidth() { SetZoom(LargestFittingZoom(false)); }
+
+void TKsPreview::ZoomToWholePage() { SetZoom(LargestFittingZoom(true)); }
 
 void TKsPreview::SetMinZoom(int32_t Value)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// What the controls share: cursors, mouse buttons and shift states, the mouse event
-// types, and running an event handler from a Qt event.
+// What the controls share: cursors, mouse buttons and shift states, the mouse, wheel
+// and key event types, virtual key codes, and running an event handler from a Qt event.
 
 #include "base/Classes.h"
 
@@ -67,12 +67,47 @@ using enum KsControls::TBevelStyle;
 
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+// WheelDelta: 120 per notch, positive away from the user; MousePos in the control's
+// client coordinates. Setting Handled keeps the control's own reaction from running.
+using TMouseWheelEvent =
+    std::function<void(QObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos, bool& Handled)>;
+// Key is a virtual key code (VK_*); setting it to 0 marks the key as handled.
+using TKeyEvent = std::function<void(QObject* Sender, uint16_t& Key, TShiftState Shift)>;
+
+// Virtual key codes: letters and digits are their upper-case characters ('A', '0').
+inline constexpr uint16_t VK_BACK = 0x08;
+inline constexpr uint16_t VK_TAB = 0x09;
+inline constexpr uint16_t VK_RETURN = 0x0D;
+inline constexpr uint16_t VK_ESCAPE = 0x1B;
+inline constexpr uint16_t VK_SPACE = 0x20;
+inline constexpr uint16_t VK_PRIOR = 0x21;  // Page Up
+inline constexpr uint16_t VK_NEXT = 0x22;   // Page Down
+inline constexpr uint16_t VK_END = 0x23;
+inline constexpr uint16_t VK_HOME = 0x24;
+inline constexpr uint16_t VK_LEFT = 0x25;
+inline constexpr uint16_t VK_UP = 0x26;
+inline constexpr uint16_t VK_RIGHT = 0x27;
+inline constexpr uint16_t VK_DOWN = 0x28;
+inline constexpr uint16_t VK_INSERT = 0x2D;
+inline constexpr uint16_t VK_DELETE = 0x2E;
+inline constexpr uint16_t VK_NUMPAD0 = 0x60;  // .. VK_NUMPAD9 = 0x69
+inline constexpr uint16_t VK_MULTIPLY = 0x6A;
+inline constexpr uint16_t VK_ADD = 0x6B;       // keypad +
+inline constexpr uint16_t VK_SUBTRACT = 0x6D;  // keypad -
+inline constexpr uint16_t VK_DECIMAL = 0x6E;
+inline constexpr uint16_t VK_DIVIDE = 0x6F;
+inline constexpr uint16_t VK_F1 = 0x70;        // .. VK_F12 = 0x7B
+inline constexpr uint16_t VK_OEM_PLUS = 0xBB;  // the =/+ key of the main block
+inline constexpr uint16_t VK_OEM_MINUS = 0xBD; // the -/_ key of the main block
 
 // Helpers shared by the widgets.
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick = false);
 Qt::CursorShape ToQtCursor(TCursor cursor);
 TMouseButton MouseButtonOf(Qt::MouseButton button);  // left for anything unreported
 bool IsReportedButton(Qt::MouseButton button);       // left, right or middle
+// The virtual key of a Qt key; keys of the keypad carry Qt::KeypadModifier. 0 for a
+// key without a code here.
+uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // Runs an event handler from a Qt event: exceptions must not cross Qt's dispatch,
 // so one that escapes goes to Application->HandleException.
 void CallGuarded(const std::function<void()>& handler);

@@ -9,8 +9,11 @@
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QWheelEvent>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -36,6 +39,10 @@ void TControlScrollBar::SetTracking(bool value) { box_->Bar(axis_)->setTracking(
 
 bool TControlScrollBar::IsScrollBarVisible() const { return box_->barShown_[TScrollBox::Axis(axis_)]; }
 
+int32_t TControlScrollBar::Increment() const { return box_->Bar(axis_)->singleStep(); }
+
+void TControlScrollBar::SetIncrement(int32_t value) { box_->Bar(axis_)->setSingleStep(value); }
+
 // ---- TScrollBox ------------------------------------------------------------------
 
 TScrollBox::TScrollBox(QWidget* owner) : QAbstractScrollArea(owner)
@@ -48,6 +55,9 @@ TScrollBox::TScrollBox(QWidget* owner) : QAbstractScrollArea(owner)
     verticalScrollBar()->setSingleStep(8);
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);  // moves arrive with no button held too
+    // Focus by click (on the box or anything on it, which takes no focus itself) and
+    // by Tab, so that the keys reach the box.
+    setFocusPolicy(Qt::StrongFocus);
     SetColor(color_);
     resize(185, 41);
     UpdateScrollRange();
@@ -146,12 +156,9 @@ void TScrollBox::UpdateScrollRange()
     range_[0] = range[0];
     range_[1] = range[1];
 
-    // A vertical bar narrows the client area, which may call for a horizontal bar,
-    // which lowers it, which may call for a vertical bar: settle both.
-    const QSize full = ClientSizeWith(false, false);
-    bool needV = range[1] > full.height();
-    bool needH = range[0] > ClientSizeWith(false, needV).width();
-    if (needH && !needV) needV = range[1] > ClientSizeWith(true, false).height();
+    bool needH = false;
+    bool needV = false;
+    BarsFor(range[0], range[1], needH, needV);
     barShown_[0] = needH;
     barShown_[1] = needV;
     const QSize client = ClientSizeWith(needH, needV);
@@ -169,6 +176,16 @@ void TScrollBox::UpdateScrollRange()
     v->setRange(0, std::max(0, range[1] - client.height()));
     updating_ = false;
     PlaceContent();
+}
+
+void TScrollBox::BarsFor(int32_t rangeX, int32_t rangeY, bool& horzBar, bool& vertBar) const
+{
+    // A vertical bar narrows the client area, which may call for a horizontal bar,
+    // which lowers it, which may call for a vertical bar: settle both.
+    const QSize full = ClientSizeWith(false, false);
+    vertBar = rangeY > full.height();
+    horzBar = rangeX > ClientSizeWith(false, vertBar).width();
+    if (horzBar && !vertBar) vertBar = rangeY > ClientSizeWith(true, false).height();
 }
 
 void TScrollBox::PlaceContent()
@@ -229,6 +246,51 @@ void TScrollBox::mouseReleaseEvent(QMouseEvent* event)
 // A double click is a second press, marked ssDouble (QAbstractScrollArea would
 // ignore it).
 void TScrollBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+bool TScrollBox::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
+{
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
+void TScrollBox::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+// The wheel over the content comes here too: the content does not take it, so Qt
+// hands it on to the viewport and so to the box.
+void TScrollBox::wheelEvent(QWheelEvent* event)
+{
+    const int32_t delta = event->angleDelta().y();
+    bool handled = false;
+    if (delta != 0) {
+        const QPoint p = viewport()->mapFromGlobal(event->globalPosition()).toPoint();
+        CallGuarded([&] {
+            handled = DoMouseWheel(ShiftStateOf(event->buttons(), event->modifiers()), delta, Point(p.x(), p.y()));
+        });
+    }
+    if (handled)
+        event->accept();
+    else
+        QAbstractScrollArea::wheelEvent(event);
+}
+
+void TScrollBox::keyPressEvent(QKeyEvent* event)
+{
+    const uint16_t code = VirtualKeyOf(event->key(), event->modifiers());
+    uint16_t key = code;
+    if (code != 0) {
+        const TShiftState shift = ShiftStateOf(QApplication::mouseButtons(), event->modifiers());
+        CallGuarded([&] { KeyDown(key, shift); });
+    }
+    if (code != 0 && key == 0) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
 
 bool TScrollBox::viewportEvent(QEvent* event)
 {

@@ -27,6 +27,9 @@ public:
     bool Tracking() const;
     void SetTracking(bool value);
     bool IsScrollBarVisible() const;
+    // The distance one arrow step scrolls (8 pixels unless set).
+    int32_t Increment() const;
+    void SetIncrement(int32_t value);
 
 private:
     friend class TScrollBox;
@@ -79,6 +82,11 @@ public:
 
     // Re-reads the content extent (called by content panels when they change).
     void UpdateScrollRange();
+    // Client size with the bars of the given axes shown (frame excluded).
+    QSize ClientSizeWith(bool horzBar, bool vertBar) const;
+    // The bars the box shows for content whose far edges are at (rangeX, rangeY): a
+    // bar on each axis where the content exceeds the client area left by the other.
+    void BarsFor(int32_t rangeX, int32_t rangeY, bool& horzBar, bool& vertBar) const;
 
     // Mouse input on the box's own surface (not on its content), in client
     // coordinates. OnClick: a left press and release on the box; OnDblClick: the
@@ -88,14 +96,28 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    // The wheel anywhere on the box, its content included, in client coordinates.
+    // Unhandled, the wheel scrolls the box.
+    TMouseWheelEvent OnMouseWheel;
+    // A key pressed while the box has the keyboard focus. The box takes the focus on
+    // a click on it or on its content, and by Tab. A key left unhandled scrolls the
+    // box as a scroll area does (arrows, Page Up, Page Down).
+    TKeyEvent OnKeyDown;
 
 protected:
+    // The reactions a descendant extends; each fires its event first. DoMouseWheel
+    // returns whether the wheel was handled; KeyDown sets Key to 0 when it was.
+    virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+    virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+
     void resizeEvent(QResizeEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     bool viewportEvent(QEvent*) override;
 
 private:
@@ -106,8 +128,6 @@ private:
     void PlaceContent();
     QScrollBar* Bar(Qt::Orientation axis) const;
     static int Axis(Qt::Orientation axis) { return axis == Qt::Horizontal ? 0 : 1; }
-    // Client size with the bars of the given axes shown (frame excluded).
-    QSize ClientSizeWith(bool horzBar, bool vertBar) const;
     TControlScrollBar horz_{this, Qt::Horizontal};
     TControlScrollBar vert_{this, Qt::Vertical};
     QList<TPanel*> content_;

@@ -67,6 +67,9 @@ public:
     // Plays the records onto a surface, the frame (0, 0, Width, Height) stretched onto
     // dest: coordinates, pen widths (never below one pixel) and font heights scaled.
     void Play(TCanvasSurface& surface, const TRect& dest) const;
+    // How many plays of any metafile this process has run (a nested placement counts
+    // as a play of its own), so that a test can tell that nothing was played.
+    static uint64_t Playbacks();
 
 private:
     int32_t width_ = 0;

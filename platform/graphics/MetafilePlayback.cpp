@@ -4,6 +4,7 @@
 
 #include "base/SysUtils.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace KsPlatform {
