@@ -96,10 +96,17 @@ void TKsPreview::PageMouseUp(QObject* /*Sender*/, TMouseButton Button, TShiftSta
     // here and leaves the view as the Zoom setter left it; the cursor and the state
     // are reset all the same.
     CallGuarded([&] {
-        if (!dragging_)
+        if (!dragging_) {
             ClickZoom(Button, X, Y);
-        else if (Button == mbLeft)
-            BoxZoom();
+        } else if (Button == mbLeft) {
+            try {
+                BoxZoom();
+            } catch (...) {
+                // No layout pass repaints the page: paint the band away.
+                pagePaintBox_->Invalidate();
+                throw;
+            }
+        }
         // A release after a drag with another button (the end of a pan) zooms nothing.
     });
     pagePaintBox_->SetCursor(crDefault);

@@ -601,6 +601,36 @@ TEST(MetafilePlay, PlacedMetafileIsOneRecordAndPlaysScaledIntoItsBox)
     EXPECT_NEAR(red->Bottom, 350, 3);
 }
 
+TEST(MetafilePlay, EveryPlayIsCountedNestedOnesToo)
+{
+    TMetafile inner;
+    inner.SetWidth(100);
+    inner.SetHeight(100);
+    {
+        TMetafileCanvas canvas(&inner);
+        canvas.Rectangle(0, 0, 50, 50);
+    }
+    TMetafile outer;
+    outer.SetWidth(200);
+    outer.SetHeight(200);
+    {
+        TMetafileCanvas canvas(&outer);
+        canvas.StretchDraw(Rect(0, 0, 100, 100), &inner);
+    }
+    std::vector<TMetaRecord> flat;
+    FlatteningSurface surface(&flat);
+    const uint64_t before = TMetafile::Playbacks();
+    inner.Play(surface, Rect(0, 0, 10, 10));
+    EXPECT_EQ(TMetafile::Playbacks(), before + 1);
+    outer.Play(surface, Rect(0, 0, 10, 10));  // the placement plays the inner one
+    EXPECT_EQ(TMetafile::Playbacks(), before + 3);
+    // Recording a placement is no play.
+    std::vector<TMetaRecord> kept;
+    TRecordingSurface keeper(&kept);
+    keeper.PlayMetafile(Rect(0, 0, 10, 10), inner);
+    EXPECT_EQ(TMetafile::Playbacks(), before + 3);
+}
+
 // ---- pictures: the same page at two scales ----------------------------------------------------
 
 // Each primitive alone, played at 100 % and at 198 x 281: the ink of the large picture,

@@ -57,7 +57,12 @@ private:
     TRect dest_;
 };
 
+// Plays run, for tests that must see that nothing was played.
+std::atomic<uint64_t> playbacks{0};
+
 }  // namespace
+
+uint64_t TMetafile::Playbacks() { return playbacks.load(); }
 
 // Surfaces that paint play a placed metafile record by record.
 void TCanvasSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile) { metafile.Play(*this, dest); }
@@ -66,6 +71,7 @@ void TMetafile::DrawOn(TCanvasSurface& surface, const TRect& dest) const { surfa
 
 void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
 {
+    ++playbacks;
     if (width_ <= 0 || height_ <= 0) return;
     const FrameMap map(width_, height_, dest);
 
