@@ -375,6 +375,25 @@ TEST_F(MouseTest, ATallBandFitsItsHeight)
     EXPECT_EQ(Positions(), QPoint(345, 366));
 }
 
+TEST_F(MouseTest, TheBoxZoomRoundsHalvesToEven)
+{
+    const struct {
+        const char* name;
+        QPoint from, to;
+        int32_t zoom;
+    } cases[] = {
+        {"300 / 120 x 25 = 62.5", {50, 50}, {60, 170}, 62},
+        {"400 / 160 x 25 = 62.5", {20, 100}, {180, 110}, 62},
+        {"300 / 200 x 25 = 37.5", {50, 40}, {60, 240}, 38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View(25);
+        Drag(c.from, c.to, Qt::LeftButton);
+        EXPECT_EQ(preview_->Zoom(), c.zoom);
+    }
+}
+
 // ---- panning and modified drags --------------------------------------------------------------
 
 TEST_F(MouseTest, ARightDragPansThePageWithThePointerUnderAHandCursor)
