@@ -10,7 +10,7 @@ packages=(
   libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
   fonts-liberation2 fonts-liberation fontconfig
   poppler-utils
-  xvfb xauth
+  xvfb xauth libxtst-dev
 )
 
 SUDO=""
