@@ -4,6 +4,7 @@
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
 
+#include "TestSupport.h"
 #include "WindowInput.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@
 using namespace KsPlatform;
 
 namespace {
-
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 TEST(VirtualKeys, QtKeysBecomeTheirCodes)
 {

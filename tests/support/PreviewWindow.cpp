@@ -1,5 +1,7 @@
 #include "PreviewWindow.h"
 
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QtGlobal>
 
@@ -18,11 +20,6 @@ void Collect(QtMsgType type, const QMessageLogContext& context, const QString& m
 }
 
 }  // namespace
-
-void ProcessEvents()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 bool SetClientArea(TKsPreview& preview, int32_t width, int32_t height)
 {

@@ -6,9 +6,6 @@
 
 #include <QStringList>
 
-// Lets pending events (paints, layout) run.
-void ProcessEvents();
-
 // Resizes a shown preview until its client area, with the scroll bars that the layout
 // at the current zoom shows, is width x height. The zoom is applied again after each
 // resize, so the page is laid out for the final size. False if it does not settle.
