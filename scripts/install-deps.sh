@@ -10,7 +10,7 @@ packages=(
   libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
   fonts-liberation2 fonts-liberation fontconfig
   poppler-utils
-  xvfb xauth libxtst-dev
+  xvfb xauth libx11-dev libxtst-dev
 )
 
 SUDO=""
