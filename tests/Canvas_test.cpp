@@ -719,6 +719,10 @@ public:
         calls.push_back({QStringLiteral("FormattedText"), rect, {}, {}, {}, brush, font});
         return 7;
     }
+    void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) override
+    {
+        calls.push_back({QStringLiteral("TextLines"), text.Box, {}, {}, {}, brush, font});
+    }
     void StretchImage(const TRect& dest, const QImage&) override
     {
         calls.push_back({QStringLiteral("StretchImage"), dest, {}, {}, {}, {}, {}});

@@ -76,6 +76,10 @@ public:
         Draw(area, [&](TCanvasSurface& s) { height = s.FormattedText(text, rect, flags, font, brush); });
         return height;
     }
+    void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) override
+    {
+        Draw(Everything(), [&](TCanvasSurface& s) { s.TextLines(text, font, brush); });
+    }
     void StretchImage(const TRect& dest, const QImage& image) override
     {
         Draw(Around(dest, TPenData{}), [&](TCanvasSurface& s) { s.StretchImage(dest, image); });

@@ -46,6 +46,10 @@ public:
     // widens/lowers rect to what the text needs.
     virtual int32_t FormattedText(const QString& text, TRect& rect, unsigned flags,
                                   const TFontData& font, const TBrushData& brush) = 0;
+    // Formatted text already laid out (a picture's text played at some scale): each
+    // line drawn where it lies, with its pieces and underlines, clipped to the box
+    // unless DT_NOCLIP. The font is the one to draw with at this scale.
+    virtual void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) = 0;
     virtual void StretchImage(const TRect& dest, const QImage& image) = 0;
     // Plays a metafile's records stretched from its frame onto dest. Surfaces that
     // paint play it record by record; the recording surface keeps the placement.

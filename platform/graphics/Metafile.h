@@ -22,7 +22,7 @@ enum class TMetaRecordKind : uint8_t {
     Pie,            // as Arc, plus Brush
     Chord,          // as Arc, plus Brush
     Text,           // P1 top-left of the text cell, Text, Font, Brush
-    FormattedText,  // Box layout rectangle, Text, Flags, Font, Brush
+    FormattedText,  // Box layout rectangle, Text, Flags, Font, Brush, Lines as laid out
     Image,          // Box destination, Image
     Metafile,       // Box destination, Nested (placed page picture)
 };
@@ -39,6 +39,9 @@ struct TMetaRecord {
     TFontData Font;
     QImage Image;
     std::shared_ptr<const TMetafile> Nested;
+    // Formatted text as it was laid out when recorded; playback moves and scales these
+    // lines instead of breaking the text again at the played font size.
+    std::shared_ptr<const TTextLines> Lines;
 };
 
 class TMetafile : public TGraphic {
@@ -93,9 +96,9 @@ private:
 
 // The recording surface on its own, for surfaces that keep records (the recording
 // printer's sheets). Text is measured with the real font at its pixel height, and
-// formatted text is laid out as the painting surfaces lay it out: DrawText returns the
-// height the text takes when played (with DT_CALCRECT it only measures and records
-// nothing). A placed metafile stays one record holding a copy of it.
+// formatted text is laid out once, here, as the painting surfaces lay it out, and
+// recorded with its lines: DrawText returns the height the text takes when played
+// (with DT_CALCRECT it only measures and records nothing). A placed metafile stays one record holding a copy of it.
 class TRecordingSurface : public TCanvasSurface {
 public:
     explicit TRecordingSurface(std::vector<TMetaRecord>* sink);
@@ -107,6 +110,7 @@ public:
     void Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush) override;
     int32_t FormattedText(const QString& text, TRect& rect, unsigned flags,
                           const TFontData& font, const TBrushData& brush) override;
+    void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) override;
     void StretchImage(const TRect& dest, const QImage& image) override;
     void PlayMetafile(const TRect& dest, const TMetafile& metafile) override;
 

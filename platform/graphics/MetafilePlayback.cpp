@@ -4,12 +4,26 @@
 
 #include "base/SysUtils.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 namespace KsPlatform {
 
 namespace {
+
+// Played coordinates are kept within +-2^29 device pixels: far beyond any device (a
+// device clips anyway), with room left for the sums a surface forms in 32 bits. A
+// record that the picture accepted therefore plays at any scale without an error.
+constexpr Extended kDeviceLimit = Extended(int32_t(1) << 29);
+
+int32_t Saturated(Extended v)
+{
+    if (!(v > -kDeviceLimit)) return -(int32_t(1) << 29);
+    if (!(v < kDeviceLimit)) return int32_t(1) << 29;
+    return RoundToInt32(v);
+}
 
 // The mapping of the frame (0, 0, w, h) onto dest, in extended precision with halves
 // going to the even neighbour. The products are exact in 80 bits; only the division
@@ -17,21 +31,76 @@ namespace {
 class FrameMap {
 public:
     FrameMap(int32_t frameWidth, int32_t frameHeight, const TRect& dest)
-        : fw_(frameWidth), fh_(frameHeight), dest_(dest)
+        : fw_(frameWidth), fh_(frameHeight), left_(dest.Left), top_(dest.Top),
+          width_(Extended(int64_t(dest.Right) - dest.Left)), height_(Extended(int64_t(dest.Bottom) - dest.Top))
     {
     }
 
-    int32_t X(int32_t x) const { return dest_.Left + RoundToInt32(Extended(x) * dest_.Width() / fw_); }
-    int32_t Y(int32_t y) const { return dest_.Top + RoundToInt32(Extended(y) * dest_.Height() / fh_); }
+    Extended ExactX(int32_t x) const { return left_ + Extended(x) * width_ / fw_; }
+    Extended ExactY(int32_t y) const { return top_ + Extended(y) * height_ / fh_; }
+    int32_t X(int32_t x) const { return Saturated(left_ + RoundWithin(Extended(x) * width_ / fw_)); }
+    int32_t Y(int32_t y) const { return Saturated(top_ + RoundWithin(Extended(y) * height_ / fh_)); }
     TPoint Map(TPoint p) const { return TPoint{X(p.X), Y(p.Y)}; }
     TRect Map(const TRect& r) const { return TRect{X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)}; }
+
+    // A line's end points. Where one would leave the device range, the segment is cut
+    // at the range's edge, so the part that can be seen keeps its direction. False when
+    // nothing of the line is within the range.
+    bool MapLine(TPoint from, TPoint to, TPoint& a, TPoint& b) const
+    {
+        Extended x0 = ExactX(from.X), y0 = ExactY(from.Y), x1 = ExactX(to.X), y1 = ExactY(to.Y);
+        const auto inside = [](Extended v) { return v > -kDeviceLimit && v < kDeviceLimit; };
+        if (inside(x0) && inside(y0) && inside(x1) && inside(y1)) {
+            a = Map(from);
+            b = Map(to);
+            return true;
+        }
+        {
+            // Liang-Barsky against the square of the device range.
+            const Extended dx = x1 - x0, dy = y1 - y0;
+            Extended t0 = 0, t1 = 1;
+            const Extended p[4] = {-dx, dx, -dy, dy};
+            const Extended q[4] = {x0 + kDeviceLimit, kDeviceLimit - x0, y0 + kDeviceLimit, kDeviceLimit - y0};
+            for (int i = 0; i < 4; ++i) {
+                if (p[i] == 0) {
+                    if (q[i] < 0) return false;
+                    continue;
+                }
+                const Extended t = q[i] / p[i];
+                if (p[i] < 0) t0 = std::max(t0, t);
+                else t1 = std::min(t1, t);
+            }
+            if (t0 > t1) return false;
+            const Extended nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
+            x1 = x0 + t1 * dx;
+            y1 = y0 + t1 * dy;
+            x0 = nx0;
+            y0 = ny0;
+        }
+        a = TPoint{Saturated(x0), Saturated(y0)};
+        b = TPoint{Saturated(x1), Saturated(y1)};
+        return true;
+    }
+
+    // A radial point of an arc: only its direction from the box's centre counts, so a
+    // point beyond the device range is moved towards the centre along its radial.
+    TPoint MapRadial(TPoint p, const TRect& box) const
+    {
+        const Extended cx = (ExactX(box.Left) + ExactX(box.Right)) / 2;
+        const Extended cy = (ExactY(box.Top) + ExactY(box.Bottom)) / 2;
+        const Extended x = ExactX(p.X), y = ExactY(p.Y);
+        const Extended reach = std::max(std::abs(x - cx), std::abs(y - cy));
+        const Extended room = kDeviceLimit / 2;
+        if (!(reach > room && std::abs(cx) < room && std::abs(cy) < room)) return Map(p);
+        return TPoint{Saturated(cx + (x - cx) * (room / reach)), Saturated(cy + (y - cy) * (room / reach))};
+    }
 
     // Pen widths follow the horizontal factor; a stroke never gets thinner than one
     // pixel, however far the picture is scaled down.
     TPenData Map(const TPenData& pen) const
     {
         TPenData out = pen;
-        const int32_t w = RoundToInt32(Extended(pen.Width) * std::abs(int64_t(dest_.Width())) / fw_);
+        const int32_t w = Saturated(Extended(pen.Width) * std::abs(width_) / fw_);
         out.Width = w < 1 ? 1 : w;
         return out;
     }
@@ -43,7 +112,7 @@ public:
     {
         TFontData out = font;
         if (font.Height == 0) return out;
-        const int32_t h = RoundToInt32(Extended(font.Height) * std::abs(int64_t(dest_.Height())) / fh_);
+        const int32_t h = Saturated(Extended(font.Height) * std::abs(height_) / fh_);
         if (font.Height < 0)
             out.Height = h > -1 ? -1 : h;
         else
@@ -51,10 +120,46 @@ public:
         return out;
     }
 
+    // Laid-out text: every line, piece and underline moved and scaled; an underline
+    // stays at least one pixel thick.
+    TTextLines Map(const TTextLines& text) const
+    {
+        TTextLines out;
+        out.Box = Map(text.Box);
+        out.Flags = text.Flags;
+        out.Source = text.Source;
+        out.Lines.reserve(text.Lines.size());
+        for (const TTextLines::Line& line : text.Lines) {
+            TTextLines::Line& mapped = out.Lines.emplace_back();
+            mapped.Cell = Map(line.Cell);
+            mapped.Baseline = Y(line.Baseline);
+            mapped.Runs.reserve(line.Runs.size());
+            for (const TTextLines::Run& run : line.Runs) mapped.Runs.push_back({X(run.X), run.Text});
+            for (const TRect& u : line.Underlines) {
+                TRect r = Map(u);
+                if (r.Bottom <= r.Top) r.Bottom = r.Top + 1;
+                mapped.Underlines.push_back(r);
+            }
+        }
+        return out;
+    }
+
 private:
+    // Rounds an offset, saturating it first so that the sum with the corner cannot
+    // leave 64 bits of meaning.
+    static Extended RoundWithin(Extended v)
+    {
+        if (!(v > -2 * kDeviceLimit)) return -2 * kDeviceLimit;
+        if (!(v < 2 * kDeviceLimit)) return 2 * kDeviceLimit;
+        return Extended(RoundToInt32(v));
+    }
+
     int32_t fw_;
     int32_t fh_;
-    TRect dest_;
+    Extended left_;
+    Extended top_;
+    Extended width_;
+    Extended height_;
 };
 
 // Plays run, for tests that must see that nothing was played.
@@ -83,22 +188,29 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
         case TMetaRecordKind::Ellipse:
             surface.Ellipse(map.Map(r.Box), map.Map(r.Pen), r.Brush);
             break;
-        case TMetaRecordKind::Line:
-            surface.Line(map.Map(r.P1), map.Map(r.P2), map.Map(r.Pen));
+        case TMetaRecordKind::Line: {
+            TPoint a, b;
+            if (map.MapLine(r.P1, r.P2, a, b)) surface.Line(a, b, map.Map(r.Pen));
             break;
+        }
         case TMetaRecordKind::Arc:
-            surface.ArcShape(TArcKind::Arc, map.Map(r.Box), map.Map(r.P1), map.Map(r.P2), map.Map(r.Pen), r.Brush);
-            break;
         case TMetaRecordKind::Pie:
-            surface.ArcShape(TArcKind::Pie, map.Map(r.Box), map.Map(r.P1), map.Map(r.P2), map.Map(r.Pen), r.Brush);
+        case TMetaRecordKind::Chord: {
+            const TArcKind kind = r.Kind == TMetaRecordKind::Arc ? TArcKind::Arc
+                                  : r.Kind == TMetaRecordKind::Pie ? TArcKind::Pie
+                                                                   : TArcKind::Chord;
+            surface.ArcShape(kind, map.Map(r.Box), map.MapRadial(r.P1, r.Box), map.MapRadial(r.P2, r.Box),
+                             map.Map(r.Pen), r.Brush);
             break;
-        case TMetaRecordKind::Chord:
-            surface.ArcShape(TArcKind::Chord, map.Map(r.Box), map.Map(r.P1), map.Map(r.P2), map.Map(r.Pen), r.Brush);
-            break;
+        }
         case TMetaRecordKind::Text:
             surface.Text(map.Map(r.P1), r.Text, map.Map(r.Font), r.Brush);
             break;
         case TMetaRecordKind::FormattedText: {
+            if (r.Lines) {
+                surface.TextLines(map.Map(*r.Lines), map.Map(r.Font), r.Brush);
+                break;
+            }
             TRect box = map.Map(r.Box);
             surface.FormattedText(r.Text, box, r.Flags & ~DT_CALCRECT, map.Map(r.Font), r.Brush);
             break;

@@ -25,6 +25,20 @@ TMetaRecord BoxRecord(TMetaRecordKind kind, const TRect& box, const TPenData& pe
     return r;
 }
 
+// Formatted text with its lines as laid out.
+TMetaRecord TextRecord(std::shared_ptr<const TTextLines> lines, const TFontData& font, const TBrushData& brush)
+{
+    TMetaRecord r;
+    r.Kind = TMetaRecordKind::FormattedText;
+    r.Box = lines->Box;
+    r.Text = lines->Source;
+    r.Flags = lines->Flags;
+    r.Font = font;
+    r.Brush = brush;
+    r.Lines = std::move(lines);
+    return r;
+}
+
 }  // namespace
 
 void TRecordingSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
@@ -82,18 +96,16 @@ int32_t TRecordingSurface::FormattedText(const QString& text, TRect& rect, unsig
     // The same layout as the painting surfaces use, so the height returned here is
     // the height the text takes when the record is played.
     if (flags & DT_CALCRECT) return KsText::LayoutFormattedText(text, rect, flags, font);
+    auto lines = std::make_shared<TTextLines>();
     TRect layoutRect = rect;
-    const int32_t height = KsText::LayoutFormattedText(text, layoutRect, flags, font);
-
-    TMetaRecord r;
-    r.Kind = TMetaRecordKind::FormattedText;
-    r.Box = rect;
-    r.Text = text;
-    r.Flags = flags;
-    r.Font = font;
-    r.Brush = brush;
-    sink_->push_back(std::move(r));
+    const int32_t height = KsText::LayoutFormattedText(text, layoutRect, flags, font, lines.get());
+    sink_->push_back(TextRecord(std::move(lines), font, brush));
     return height;
+}
+
+void TRecordingSurface::TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush)
+{
+    sink_->push_back(TextRecord(std::make_shared<const TTextLines>(text), font, brush));
 }
 
 void TRecordingSurface::StretchImage(const TRect& dest, const QImage& image)

@@ -1,8 +1,14 @@
 #pragma once
+// Formatted (DrawText) text: its format flags, and text laid out into lines.
+
+#include "base/Classes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
 
 namespace KsPlatform {
-
-// Format flags of formatted (DrawText) text.
 
 // DrawText format flags.
 inline constexpr unsigned DT_LEFT = 0x0;
@@ -16,5 +22,26 @@ inline constexpr unsigned DT_EXPANDTABS = 0x40;
 inline constexpr unsigned DT_NOCLIP = 0x100;
 inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
+
+// Formatted text laid out on the device it was drawn for: every line broken, placed
+// and measured there. A picture keeps the laid-out lines, so that played at another
+// scale each line stays the line it was, only moved and sized. All coordinates are
+// device pixels, absolute (not relative to the line).
+struct TTextLines {
+    struct Run {
+        int32_t X = 0;  // left of the piece (pieces split only at expanded tabs)
+        QString Text;
+    };
+    struct Line {
+        TRect Cell;      // the line's cell: its advance wide, ascent + descent high
+        int32_t Baseline = 0;
+        std::vector<Run> Runs;
+        std::vector<TRect> Underlines;  // under '&'-prefixed characters
+    };
+    TRect Box;           // the layout rectangle, which clips unless DT_NOCLIP is set
+    unsigned Flags = 0;  // the flags it was laid out with
+    QString Source;      // the text as given
+    std::vector<Line> Lines;
+};
 
 }  // namespace KsPlatform

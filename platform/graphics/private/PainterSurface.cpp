@@ -205,6 +205,7 @@ public:
     void Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush) override;
     int32_t FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
                           const TBrushData& brush) override;
+    void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) override;
     void StretchImage(const TRect& dest, const QImage& image) override;
     void PlayMetafile(const TRect& dest, const TMetafile& metafile) override;
 
@@ -334,27 +335,29 @@ void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& 
 int32_t TPainterSurface::FormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
                                        const TBrushData& brush)
 {
-    KsText::TTextLayout layout;
+    TTextLines layout;
     const int32_t height = KsText::LayoutFormattedText(text, rect, flags, font, &layout);
-    if ((flags & DT_CALCRECT) || layout.Lines.empty()) return height;
+    if (!(flags & DT_CALCRECT)) TextLines(layout, font, brush);
+    return height;
+}
+
+void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush)
+{
+    if (text.Lines.empty()) return;
     TPaintScope p(external_, image_);
-    if (!p) return height;
-    if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+    if (!p) return;
+    if (!(text.Flags & DT_NOCLIP)) p->setClipRect(ToQRect(text.Box), Qt::IntersectClip);
 
     const KsText::TTextMetrics metrics(font);
     const QColor textColour = ToQColor(font.Color);
     p->setFont(metrics.Font());
-    for (const KsText::TTextLine& line : layout.Lines) {
-        if (brush.Style == bsSolid && line.Width > 0)
-            p->fillRect(QRect(line.X, line.Y, line.Width, layout.LineHeight), ToQColor(brush.Color));
+    for (const TTextLines::Line& line : text.Lines) {
+        if (brush.Style == bsSolid && line.Cell.Width() > 0)
+            p->fillRect(ToQRect(line.Cell), ToQColor(brush.Color));
         p->setPen(textColour);
-        for (const auto& run : line.Runs) p->drawText(QPoint(line.X + run.X, line.Y + layout.Ascent), run.Text);
-        for (const auto& u : line.Underlines)
-            p->fillRect(QRect(line.X + u.X, line.Y + layout.Ascent + metrics.UnderlinePos(), u.Width,
-                              metrics.LineWidth()),
-                        textColour);
+        for (const TTextLines::Run& run : line.Runs) p->drawText(QPoint(run.X, line.Baseline), run.Text);
+        for (const TRect& u : line.Underlines) p->fillRect(ToQRect(u), textColour);
     }
-    return height;
 }
 
 void TPainterSurface::StretchImage(const TRect& dest, const QImage& image)

@@ -13,9 +13,11 @@
 
 #include "base/Classes.h"
 #include "graphics/Graphics.h"
+#include "graphics/TextFormat.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QSize>
 #include <QString>
 
@@ -39,6 +41,9 @@ public:
     int CellHeight() const { return ascent_ + descent_; }
     // Width of a single line of text (control characters as spaces), rounded.
     int Advance(const QString& text) const;
+    // The exact advance of a piece without control characters (whole pixels only once
+    // the pieces of a line are added up).
+    qreal AdvanceF(QStringView text) const;
     int AverageCharWidth() const { return metrics_.averageCharWidth(); }
     // Underline position below the baseline and its thickness, at least one pixel.
     int UnderlinePos() const;
@@ -47,6 +52,7 @@ public:
 private:
     QFont font_;
     QFontMetrics metrics_;
+    QFontMetricsF metricsF_;
     int ascent_ = 0;
     int descent_ = 0;
 };
@@ -57,28 +63,8 @@ QString SingleLineText(const QString& text);
 // The text cell of a single line: width x (ascent + descent).
 QSize MeasureText(const QString& text, const TFontData& font);
 
-// One line of formatted text, positioned in device pixels.
-struct TTextLine {
-    int X = 0;      // left of the line's cell
-    int Y = 0;      // top of the line's cell
-    int Width = 0;  // advance of the whole line (the painted background)
-    struct Run {
-        int X = 0;  // offset from the line's X
-        QString Text;
-    };
-    std::vector<Run> Runs;  // text pieces (split only at expanded tabs)
-    struct Underline {
-        int X = 0;  // offset from the line's X
-        int Width = 0;
-    };
-    std::vector<Underline> Underlines;  // '&'-prefixed characters
-};
-
-struct TTextLayout {
-    std::vector<TTextLine> Lines;
-    int Ascent = 0;
-    int LineHeight = 0;
-};
+// Characters measured by the layout so far (for tests of what a layout costs).
+int64_t MeasuredCharacters();
 
 // Lays out text the way DrawText does for the flags (DT_LEFT/CENTER/RIGHT, DT_WORDBREAK,
 // DT_SINGLELINE with DT_VCENTER/DT_BOTTOM, DT_EXPANDTABS, DT_NOPREFIX, DT_CALCRECT):
@@ -86,8 +72,9 @@ struct TTextLayout {
 // stays whole on its own line; empty text lays out no line. Returns the height of the
 // text (with DT_VCENTER/DT_BOTTOM: from rect's top to the bottom of the text). With
 // DT_CALCRECT, rect's right becomes left + the widest line and its bottom top + height.
+// Breaking measures each character about twice, whatever the length of the lines.
 int32_t LayoutFormattedText(const QString& text, TRect& rect, unsigned flags,
-                            const TFontData& font, TTextLayout* layout = nullptr);
+                            const TFontData& font, TTextLines* layout = nullptr);
 
 }  // namespace KsText
 

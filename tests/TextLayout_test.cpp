@@ -1,0 +1,150 @@
+// Text measurement and formatted-text layout at the extremes: fonts far larger than a
+// font engine is made for, and paragraphs of a hundred thousand characters.
+#include "KsPreview.h"
+
+#include "graphics/Canvas.h"
+#include "graphics/private/TextLayout.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+using namespace KsPlatform;
+
+namespace {
+
+TFontData TimesAt(int32_t height)
+{
+    TFontData font;
+    font.Name = QStringLiteral("Times New Roman");
+    font.Height = height;
+    return font;
+}
+
+// A positive height asks for the largest pixel size whose cell fits. Far above the
+// sizes fonts are made for, the font engine's metrics stop growing; the search for
+// that size must still end, with a size whose cell is not above the one asked for.
+TEST(TextCell, AHugeCellHeightIsFoundWithoutFollowingTheMetricsForever)
+{
+    for (const int32_t cell : {20'000, 20'833, 30'000, 100'000, 5'000'000}) {
+        SCOPED_TRACE(cell);
+        const KsText::TTextMetrics metrics(TimesAt(cell));
+        EXPECT_GE(metrics.Font().pixelSize(), 1);
+        EXPECT_LE(metrics.CellHeight(), cell);
+    }
+}
+
+TEST(TextCell, OrdinaryCellsGetTheLargestFittingSize)
+{
+    for (const int32_t cell : {7, 12, 16, 100, 117, 1000, 4000}) {
+        SCOPED_TRACE(cell);
+        const KsText::TTextMetrics metrics(TimesAt(cell));
+        const int size = metrics.Font().pixelSize();
+        EXPECT_LE(metrics.CellHeight(), cell);
+        // One pixel more would not fit.
+        TFontData larger = TimesAt(-(size + 1));
+        EXPECT_GT(KsText::TTextMetrics(larger).CellHeight(), cell);
+    }
+}
+
+// The preview reaches the same search from a negative point size (a cell height).
+TEST(TextCell, TextOutWithAHugeNegativeFontSizeIsRecordedAndRendered)
+{
+    RecordingPrinterScope printer;
+    TKsPreview preview;
+    preview.CanvasFont()->SetSize(-2500);
+    preview.TextOut(10, 10, QStringLiteral("Hg"), ksPixels, true);
+    ASSERT_EQ(preview.Commands().size(), 1u);
+    const auto texts = RecordsOf(*preview.CurrentMetafile(), TMetaRecordKind::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_GT(texts.front()->Font.Height, 20'000);
+}
+
+QString Words(qsizetype length)
+{
+    const QString word = QStringLiteral("lorem ipsum dolor sit amet ");
+    QString text;
+    while (text.size() < length) text += word;
+    text.truncate(length);
+    return text;
+}
+
+// Breaking a paragraph measures each character a bounded number of times, however
+// long the lines are: the count grows with the text, not with its square.
+TEST(TextLayoutCost, BreakingMeasuresEachCharacterAFewTimes)
+{
+    const TFontData font = TimesAt(-50);
+    struct Case {
+        const char* name;
+        qsizetype length;
+        int32_t width;
+    };
+    for (const Case& c : {Case{"narrow box", 20'000, 2'000}, Case{"box as wide as the text", 100'000, 100'000},
+                          Case{"very wide box", 100'000, 10'000'000}}) {
+        SCOPED_TRACE(c.name);
+        const QString text = Words(c.length);
+        TRect box = Rect(0, 0, c.width, 1'000'000);
+        TTextLines lines;
+        const int64_t before = KsText::MeasuredCharacters();
+        KsText::LayoutFormattedText(text, box, DT_WORDBREAK, font, &lines);
+        const int64_t measured = KsText::MeasuredCharacters() - before;
+        EXPECT_LE(measured, 4 * c.length);
+        ASSERT_FALSE(lines.Lines.empty());
+        // Every character but the blanks at the breaks is on a line.
+        qsizetype shown = 0;
+        for (const auto& line : lines.Lines)
+            for (const auto& run : line.Runs) shown += run.Text.size();
+        EXPECT_GE(shown, c.length - qsizetype(lines.Lines.size()));
+        EXPECT_LE(shown, c.length);
+    }
+}
+
+// Underlined characters are measured along their line once, not from its start each.
+TEST(TextLayoutCost, ManyUnderlinesMeasureTheLineOnce)
+{
+    QString text;
+    for (int i = 0; i < 20'000; ++i) text += QStringLiteral("&a");
+    TRect box = Rect(0, 0, 10'000'000, 100'000);
+    TTextLines lines;
+    const int64_t before = KsText::MeasuredCharacters();
+    KsText::LayoutFormattedText(text, box, DT_WORDBREAK, TimesAt(-50), &lines);
+    EXPECT_LE(KsText::MeasuredCharacters() - before, 4 * 20'000);
+    ASSERT_EQ(lines.Lines.size(), 1u);
+    ASSERT_EQ(lines.Lines[0].Underlines.size(), 20'000u);
+    // The underlines follow each other without gaps or overlaps.
+    for (size_t i = 1; i < lines.Lines[0].Underlines.size(); ++i)
+        EXPECT_EQ(lines.Lines[0].Underlines[i].Left, lines.Lines[0].Underlines[i - 1].Right);
+}
+
+// Widths added up word by word break where measuring the whole line would.
+TEST(TextLayoutCost, BreaksAreThoseOfTheWholeLineMeasured)
+{
+    const TFontData font = TimesAt(-100);
+    const KsText::TTextMetrics metrics(font);
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog. Pack my box with five dozen "
+                                        "liquor jugs. Sphinx of black quartz, judge my vow.");
+    for (int32_t width = 400; width <= 4000; width += 137) {
+        SCOPED_TRACE(width);
+        TRect box = Rect(0, 0, width, 10'000);
+        TTextLines lines;
+        KsText::LayoutFormattedText(text, box, DT_WORDBREAK, font, &lines);
+        for (const auto& line : lines.Lines) {
+            ASSERT_EQ(line.Runs.size(), 1u);
+            const QString& s = line.Runs[0].Text;
+            EXPECT_EQ(line.Cell.Width(), metrics.Advance(s));
+            // A line holds more than one word only if it fits.
+            if (s.contains(QLatin1Char(' '))) {
+                EXPECT_LE(metrics.Advance(s), width) << s.toStdString();
+            }
+        }
+        // The first word of each following line would not have fitted on the line before.
+        for (size_t i = 1; i < lines.Lines.size(); ++i) {
+            const QString before = lines.Lines[i - 1].Runs[0].Text;
+            const QString next = lines.Lines[i].Runs[0].Text.section(QLatin1Char(' '), 0, 0);
+            EXPECT_GT(metrics.Advance(before + QLatin1Char(' ') + next), width) << before.toStdString();
+        }
+    }
+}
+
+}  // namespace
