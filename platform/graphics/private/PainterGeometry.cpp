@@ -2,6 +2,7 @@
 
 #include "graphics/private/PainterGeometry.h"
 
+#include <QPainterPathStroker>
 #include <QSet>
 
 #include <algorithm>
@@ -14,40 +15,93 @@ namespace KsPlatform {
 
 namespace KsPaint {
 
+// ---- Where drawing can land ------------------------------------------------------------------
+QRect VisibleArea(const QPainter& p, int margin)
+{
+    const QPaintDevice* device = p.device();
+    if (!device) return QRect();
+    QRectF area(0, 0, device->width(), device->height());
+    const QTransform& t = p.worldTransform();
+    if (t.isInvertible()) area = t.inverted().mapRect(area);
+    if (p.hasClipping()) area &= p.clipBoundingRect();
+    if (area.isEmpty()) return QRect();
+    return area.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+}
+
 // ---- Pixel paths (raster devices) ------------------------------------------------------------
-void AppendLine(std::vector<QPoint>& out, QPoint a, QPoint b)
+namespace {
+int64_t stepsVisited = 0;
+}  // namespace
+
+int64_t PixelStepsVisited() { return stepsVisited; }
+
+int64_t AppendLine(std::vector<QPoint>& out, std::vector<int64_t>* steps, int64_t firstStep, QPoint a, QPoint b,
+                   const QRect& clip)
 {
     const int64_t dx = int64_t(b.x()) - a.x();
     const int64_t dy = int64_t(b.y()) - a.y();
-    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
-    for (int64_t i = 0; i < steps; ++i) {
-        // Offset along the minor axis rounded half away from zero.
-        auto minor = [&](int64_t d) {
-            const int64_t num = 2 * i * std::llabs(d) + steps;
-            const int64_t v = num / (2 * steps);
-            return d < 0 ? -v : v;
-        };
-        const int64_t x = std::llabs(dx) >= std::llabs(dy) ? (dx < 0 ? -i : i) : minor(dx);
-        const int64_t y = std::llabs(dx) >= std::llabs(dy) ? minor(dy) : (dy < 0 ? -i : i);
-        out.emplace_back(int(a.x() + x), int(a.y() + y));
+    const int64_t length = std::max(std::llabs(dx), std::llabs(dy));
+    if (length == 0 || clip.isEmpty()) return length;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // The steps whose major coordinate lies within the clip.
+    const int64_t start = xMajor ? a.x() : a.y();
+    const int64_t d = xMajor ? dx : dy;
+    const int64_t lo = xMajor ? clip.left() : clip.top();
+    const int64_t hi = xMajor ? clip.right() : clip.bottom();
+    int64_t first = 0, last = length - 1;
+    if (d > 0) {
+        first = std::max(first, lo - start);
+        last = std::min(last, hi - start);
+    } else {
+        first = std::max(first, start - hi);
+        last = std::min(last, start - lo);
     }
+    if (last >= first) stepsVisited += last - first + 1;
+    for (int64_t i = first; i <= last; ++i) {
+        // Offset along the minor axis rounded half away from zero.
+        auto minor = [&](int64_t m) {
+            const int64_t num = 2 * i * std::llabs(m) + length;
+            const int64_t v = num / (2 * length);
+            return m < 0 ? -v : v;
+        };
+        const int64_t x = a.x() + (xMajor ? (dx < 0 ? -i : i) : minor(dx));
+        const int64_t y = a.y() + (xMajor ? minor(dy) : (dy < 0 ? -i : i));
+        if (x < clip.left() || x > clip.right() || y < clip.top() || y > clip.bottom()) continue;
+        out.emplace_back(int(x), int(y));
+        if (steps) steps->push_back(firstStep + i);
+    }
+    return length;
 }
 
-std::vector<QPoint> PolylinePixels(const std::vector<QPoint>& points, bool closed)
+TPixelPath PolylinePixels(const std::vector<QPoint>& points, bool closed, const QRect& clip)
 {
     std::vector<QPoint> raw;
-    for (size_t i = 0; i + 1 < points.size(); ++i) AppendLine(raw, points[i], points[i + 1]);
-    if (closed && points.size() > 1) AppendLine(raw, points.back(), points.front());
-    if (points.size() == 1 && closed) raw.push_back(points.front());
-    std::vector<QPoint> result;
-    result.reserve(raw.size());
+    std::vector<int64_t> rawSteps;
+    int64_t step = 0;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        step += AppendLine(raw, &rawSteps, step, points[i], points[i + 1], clip);
+    if (closed && points.size() > 1) AppendLine(raw, &rawSteps, step, points.back(), points.front(), clip);
+    if (points.size() == 1 && closed && clip.contains(points.front())) {
+        raw.push_back(points.front());
+        rawSteps.push_back(0);
+    }
+    // Every pixel once: a pixel met again is dropped, and the steps after it close up.
+    TPixelPath result;
+    result.Pixels.reserve(raw.size());
+    result.Steps.reserve(raw.size());
     QSet<quint64> seen;
     seen.reserve(qsizetype(raw.size()));
-    for (QPoint p : raw) {
+    int64_t dropped = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const QPoint p = raw[i];
         const quint64 key = (quint64(quint32(p.x())) << 32) | quint32(p.y());
-        if (seen.contains(key)) continue;
+        if (seen.contains(key)) {
+            ++dropped;
+            continue;
+        }
         seen.insert(key);
-        result.push_back(p);
+        result.Pixels.push_back(p);
+        result.Steps.push_back(rawSteps[i] - dropped);
     }
     return result;
 }
@@ -66,20 +120,20 @@ std::vector<QRect> Runs(std::vector<QPoint> pixels)
     return runs;
 }
 
-void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
+void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
                     std::vector<QPoint>& off)
 {
     if (pattern.empty()) {
-        on = path;
+        on = path.Pixels;
         return;
     }
     int total = 0;
     for (int v : pattern) total += v;
-    for (size_t i = 0; i < path.size(); ++i) {
-        int phase = int(i % size_t(total));
+    for (size_t i = 0; i < path.Pixels.size(); ++i) {
+        int phase = int(path.Steps[i] % total);
         size_t seg = 0;
         while (phase >= pattern[seg]) phase -= pattern[seg++];
-        (seg % 2 == 0 ? on : off).push_back(path[i]);
+        (seg % 2 == 0 ? on : off).push_back(path.Pixels[i]);
     }
 }
 
@@ -105,7 +159,7 @@ void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, 
     p.restore();
 }
 
-void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush,
+void PaintPixelPath(QPainter& p, const TPixelPath& path, const TPenData& pen, const TBrushData& brush,
                     QRegion* covered)
 {
     std::vector<QPoint> on, off;
@@ -119,7 +173,7 @@ void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData
 QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap)
 {
     QPen qpen(ToQColor(pen.Color));
-    qpen.setWidth(StrokeWidth(pen));
+    if (StrokeWidth(pen) < kWidestQtPen) qpen.setWidth(StrokeWidth(pen));
     qpen.setCapStyle(cap);
     qpen.setJoinStyle(Qt::MiterJoin);
     const std::vector<int> pattern = DashPattern(pen);
@@ -152,10 +206,35 @@ void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour)
     p.drawPolygon(band);
 }
 
+void StrokePolygon(QPainter& p, const QPolygonF& poly, bool closed, const QPen& pen, int width)
+{
+    if (width < kWidestQtPen) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        if (closed)
+            p.drawPolygon(poly);
+        else
+            p.drawPolyline(poly);
+        return;
+    }
+    QPainterPath path;
+    path.addPolygon(poly);
+    if (closed) path.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
+    QPainterPath outline = stroker.createStroke(path);
+    outline.setFillRule(Qt::WindingFill);
+    p.fillPath(outline, pen.brush());
+}
+
 // ---- Ellipse geometry -----------------------------------------------------------------------
 TEllipse::TEllipse(const TRect& r)
-    : Cx((r.Left + r.Right - 1) / 2.0), Cy((r.Top + r.Bottom - 1) / 2.0), A((r.Width() - 1) / 2.0),
-      B((r.Height() - 1) / 2.0)
+    : Cx((double(r.Left) + r.Right - 1) / 2), Cy((double(r.Top) + r.Bottom - 1) / 2),
+      A((double(r.Right) - r.Left - 1) / 2), B((double(r.Bottom) - r.Top - 1) / 2)
 {
 }
 

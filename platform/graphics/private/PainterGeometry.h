@@ -39,31 +39,54 @@ bool HasOutline(const TPenData& pen);
 TRect Normalized(const TRect& r);
 QRect ToQRect(const TRect& r);
 
+// ---- Where drawing can land ------------------------------------------------------------------
+// The part of the painter's device (and of its clip) in the painter's coordinates, grown
+// by a margin; strokes are cut to it before they become pixels.
+QRect VisibleArea(const QPainter& p, int margin = 2);
+
 // ---- Pixel paths (raster devices) ------------------------------------------------------------
-// Pixels from a to b, b excluded, stepping along the major axis.
-void AppendLine(std::vector<QPoint>& out, QPoint a, QPoint b);
-// The pixels of a polyline (each segment without its end; closed: back to the start),
-// every pixel once, in drawing order.
-std::vector<QPoint> PolylinePixels(const std::vector<QPoint>& points, bool closed);
+// A path of distinct pixels in drawing order, each with its step along the whole path
+// (which sets the phase of a dash pattern). Only the pixels inside the clip are kept; a
+// path that lies inside it keeps every pixel, its steps counting 0, 1, 2, ...
+struct TPixelPath {
+    std::vector<QPoint> Pixels;
+    std::vector<int64_t> Steps;
+};
+// Steps of pixel paths visited so far (for tests of what a stroke costs).
+int64_t PixelStepsVisited();
+// Pixels from a to b, b excluded, stepping along the major axis: the steps from 0 to
+// the segment's length whose pixel lies inside clip, visited in order. Returns the
+// segment's length in steps; the work is bounded by the clip, not by the segment.
+int64_t AppendLine(std::vector<QPoint>& out, std::vector<int64_t>* steps, int64_t firstStep, QPoint a, QPoint b,
+                   const QRect& clip);
+// The pixels of a polyline within clip (each segment without its end; closed: back to
+// the start), every pixel once.
+TPixelPath PolylinePixels(const std::vector<QPoint>& points, bool closed, const QRect& clip);
 // Horizontal runs covering a set of distinct pixels.
 std::vector<QRect> Runs(std::vector<QPoint> pixels);
 // Splits a pixel path into dash pixels and gap pixels by the pattern.
-void SplitByPattern(const std::vector<QPoint>& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
+void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
                     std::vector<QPoint>& off);
 // Paints distinct pixels in a colour: runs of a few pixels or more as rectangles, the
 // rest as points of a one-pixel cosmetic pen (one call for all of them).
 void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered);
 // Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
 // brush). Returns the region covered when asked, for fills that must leave it alone.
-void PaintPixelPath(QPainter& p, const std::vector<QPoint>& path, const TPenData& pen, const TBrushData& brush,
+void PaintPixelPath(QPainter& p, const TPixelPath& path, const TPenData& pen, const TBrushData& brush,
                     QRegion* covered = nullptr);
 
 // ---- Vector strokes -----------------------------------------------------------------------
+// The pen's width is left at 1 where Qt cannot take it (see StrokePolygon).
 QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap);
 // The band of a line segment in Qt coordinates: w across, from half a pixel before the
 // start pixel's centre to half a pixel before the end pixel's centre.
 QPolygonF LineBand(QPointF a, QPointF b, int w);
 void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour);
+// Pens from this width on are ignored by Qt's stroker: such outlines are filled shapes.
+inline constexpr int kWidestQtPen = 32768;
+// Strokes a polygon (closed or open) with a vector pen of the given width; a pen of
+// kWidestQtPen or more is turned into its outline shape and filled.
+void StrokePolygon(QPainter& p, const QPolygonF& poly, bool closed, const QPen& pen, int width);
 
 // ---- Ellipse geometry -----------------------------------------------------------------------
 // The inscribed ellipse in pixel-centre coordinates (pixel (x, y) is the point (x, y)).

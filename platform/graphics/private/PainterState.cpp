@@ -40,7 +40,10 @@ bool IsHatch(const TBrushData& brush) { return brush.Style != bsSolid && brush.S
 void DrawHatch(QPainter& p, const QPainterPath& shape, const TBrushData& brush, qreal scale)
 {
     const qreal step = 8 * scale;
-    const QRectF b = shape.boundingRect();
+    // Only the lines that can land on the device: the hatch keeps its phase, which is
+    // fixed to the device's origin, and costs what the visible part of the shape holds.
+    const QRectF b = shape.boundingRect() & QRectF(VisibleArea(p, 1 + int(std::ceil(scale))));
+    if (b.isEmpty()) return;
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);

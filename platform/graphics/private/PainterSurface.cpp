@@ -156,16 +156,17 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
     shape.closeSubpath();
 
     if (p.PixelExact() && outline && StrokeWidth(pen) == 1) {
-        const std::vector<QPoint> path = PolylinePixels(Rounded(pts), closed);
+        const QRect visible = VisibleArea(*p);
+        const TPixelPath path = PolylinePixels(Rounded(pts), closed, visible);
         if (filled) {
             // Fill first; in the reversible modes the outline's pixels are left to the pen.
             p->save();
             SetPenMode(*p, pen.Mode);
             if (pen.Mode != pmCopy) {
                 QRegion outlineRegion;
-                for (const QRect& r : Runs(path)) outlineRegion += r;
-                p->setClipRegion(QRegion(poly.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1)) - outlineRegion,
-                                 Qt::IntersectClip);
+                for (const QRect& r : Runs(path.Pixels)) outlineRegion += r;
+                const QRect area = poly.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & visible;
+                p->setClipRegion(QRegion(area) - outlineRegion, Qt::IntersectClip);
             }
             p.Fill(shape, brush);
             p->restore();
@@ -182,12 +183,7 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
             p->setBackgroundMode(Qt::OpaqueMode);
             p->setBackground(ToQColor(brush.Color));
         }
-        p->setPen(qpen);
-        p->setBrush(Qt::NoBrush);
-        if (closed)
-            p->drawPolygon(poly);
-        else
-            p->drawPolyline(poly);
+        StrokePolygon(*p, poly, closed, qpen, StrokeWidth(pen));
     }
 }
 
@@ -217,43 +213,65 @@ private:
 void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
 {
     const TRect r = Normalized(box);
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
     TPaintScope p(external_, image_);
     if (!p) return;
     SetPenMode(*p, pen.Mode);
 
+    // Bands and fills are axis-aligned: cut to what the device shows, they paint the
+    // same pixels whatever the rectangle's size and pen width (sums in 64 bits).
+    const QRect visible = VisibleArea(*p);
+    const auto cut = [&](int64_t l, int64_t t, int64_t rr, int64_t bb) {
+        l = std::max<int64_t>(l, visible.left());
+        t = std::max<int64_t>(t, visible.top());
+        rr = std::min<int64_t>(rr, int64_t(visible.right()) + 1);
+        bb = std::min<int64_t>(bb, int64_t(visible.bottom()) + 1);
+        if (rr <= l || bb <= t) return QRect();
+        return QRect(int(l), int(t), int(rr - l), int(bb - t));
+    };
     if (!HasOutline(pen)) {
-        p.Fill(ToQRect(r), brush);
+        const QRect fill = cut(r.Left, r.Top, r.Right, r.Bottom);
+        if (!fill.isEmpty()) p.Fill(fill, brush);
         return;
     }
     const std::vector<int> pattern = DashPattern(pen);
-    const int w = StrokeWidth(pen);
-    const int out = (pen.Style == psInsideFrame || w == 1) ? 0 : (w - 1) / 2;
-    const QRect outer(r.Left - out, r.Top - out, r.Width() + 2 * out, r.Height() + 2 * out);
-    const QRect inner = outer.adjusted(w, w, -w, -w);
-    if (inner.isValid()) p.Fill(inner, brush);
+    const int64_t w = StrokeWidth(pen);
+    const int64_t out = (pen.Style == psInsideFrame || w == 1) ? 0 : (w - 1) / 2;
+    // The outer box (half-open) and the inner one the brush fills.
+    const int64_t ol = r.Left - out, ot = r.Top - out, orr = r.Right + out, ob = r.Bottom + out;
+    const int64_t il = ol + w, it = ot + w, ir = orr - w, ib = ob - w;
+    const bool hasInner = ir > il && ib > it;
+    if (hasInner) {
+        const QRect fill = cut(il, it, ir, ib);
+        if (!fill.isEmpty()) p.Fill(fill, brush);
+    }
 
     if (!pattern.empty()) {
-        const std::vector<QPoint> corners = {outer.topLeft(), QPoint(outer.right(), outer.top()), outer.bottomRight(),
-                                             QPoint(outer.left(), outer.bottom())};
-        PaintPixelPath(*p, PolylinePixels(corners, true), pen, brush);
+        // A styled pen is one pixel wide, on the box itself.
+        const std::vector<QPoint> corners = {QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Top),
+                                             QPoint(r.Right - 1, r.Bottom - 1), QPoint(r.Left, r.Bottom - 1)};
+        PaintPixelPath(*p, PolylinePixels(corners, true, visible), pen, brush);
         return;
     }
     const QColor colour = ToQColor(pen.Color);
-    if (!inner.isValid()) {
-        p->fillRect(outer, colour);
+    const auto band = [&](int64_t l, int64_t t, int64_t rr, int64_t bb) {
+        const QRect q = cut(l, t, rr, bb);
+        if (!q.isEmpty()) p->fillRect(q, colour);
+    };
+    if (!hasInner) {
+        band(ol, ot, orr, ob);
         return;
     }
-    p->fillRect(QRect(outer.left(), outer.top(), outer.width(), w), colour);
-    p->fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), w), colour);
-    p->fillRect(QRect(outer.left(), inner.top(), w, inner.height()), colour);
-    p->fillRect(QRect(inner.right() + 1, inner.top(), w, inner.height()), colour);
+    band(ol, ot, orr, it);
+    band(ol, ib, orr, ob);
+    band(ol, it, il, ib);
+    band(ir, it, orr, ib);
 }
 
 void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrushData& brush)
 {
     const TRect r = Normalized(box);
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
     TPaintScope p(external_, image_);
     if (!p) return;
     DrawCurve(p, EllipsePoints(TEllipse(r)), true, true, pen, brush);
@@ -267,8 +285,8 @@ void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
     const QPoint a(from.X, from.Y), b(to.X, to.Y);
     const int w = StrokeWidth(pen);
     if (w == 1 && p.PixelExact()) {
-        std::vector<QPoint> path;
-        AppendLine(path, a, b);
+        TPixelPath path;
+        AppendLine(path.Pixels, &path.Steps, 0, a, b, VisibleArea(*p));
         PaintPixelPath(*p, path, pen, TBrushData{clWhite, bsClear});
         return;
     }
@@ -279,17 +297,31 @@ void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
         FillBand(*p, LineBand(a, b, w), colour);
         return;
     }
-    // Dashes along the major axis steps, each drawn as a piece of the band.
-    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
-    int total = 0;
+    // Dashes along the major axis steps, each drawn as a piece of the band; only the
+    // steps that reach the device are walked.
+    const int64_t dx = int64_t(b.x()) - a.x(), dy = int64_t(b.y()) - a.y();
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    const QRect visible = VisibleArea(*p);
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t start = xMajor ? a.x() : a.y(), d = xMajor ? dx : dy;
+    const int64_t lo = xMajor ? visible.left() : visible.top(), hi = xMajor ? visible.right() : visible.bottom();
+    int64_t first = d > 0 ? lo - start : start - hi;
+    int64_t last = d > 0 ? hi - start : start - lo;
+    first = std::max<int64_t>(0, first);
+    last = std::min<int64_t>(steps, last + 1);
+    if (visible.isEmpty() || first >= last) return;
+    int64_t total = 0;
     for (int v : pattern) total += v;
-    const QPointF step = QPointF(b - a) / steps;
-    int i = 0, seg = 0;
-    while (i < steps) {
-        const int len = std::min(pattern[size_t(seg)], steps - i);
-        if (seg % 2 == 0) FillBand(*p, LineBand(QPointF(a) + step * i, QPointF(a) + step * (i + len), 1), colour);
+    const QPointF step = QPointF(qreal(dx), qreal(dy)) / qreal(steps);
+    // Start at the dash the first visible step falls in.
+    int64_t i = first - first % total;
+    size_t seg = 0;
+    while (i < last) {
+        const int64_t len = std::min<int64_t>(pattern[seg], steps - i);
+        if (seg % 2 == 0 && i + len > first)
+            FillBand(*p, LineBand(QPointF(a) + step * qreal(i), QPointF(a) + step * qreal(i + len), 1), colour);
         i += len;
-        seg = (seg + 1) % int(pattern.size());
+        seg = (seg + 1) % pattern.size();
     }
 }
 
@@ -297,7 +329,7 @@ void TPainterSurface::ArcShape(TArcKind kind, const TRect& box, TPoint start, TP
                                const TBrushData& brush)
 {
     const TRect r = Normalized(box);
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
     TPaintScope p(external_, image_);
     if (!p) return;
     const TEllipse e(r);
