@@ -45,6 +45,37 @@ void ApplyDrawState(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     Canvas->Pen()->SetColor(Rec.PenColor);
 }
 
+// The whole-pixel positions of a table's rules in one direction. A rule that rounds to
+// the pixel of the rule before it would paint the same pixels again: it is skipped, so
+// a table has at most one rule per pixel row or column, however many cells it has.
+// Positions move by a fixed step, so most repeats are told by one comparison, without
+// rounding.
+class TRulePositions {
+public:
+    explicit TRulePositions(Extended step) : step_(step) {}
+
+    // True when the rule at this exact position lands on a new pixel (then Last()).
+    bool Next(Extended position)
+    {
+        if (started_) {
+            if (step_ > 0 && position < Extended(last_) + 0.5L) return false;
+            if (step_ < 0 && position > Extended(last_) - 0.5L) return false;
+            if (step_ == 0) return false;
+        }
+        const int32_t pixel = RoundToInt32(position);
+        if (started_ && pixel == last_) return false;
+        started_ = true;
+        last_ = pixel;
+        return true;
+    }
+    int32_t Last() const { return last_; }
+
+private:
+    Extended step_;
+    bool started_ = false;
+    int32_t last_ = 0;
+};
+
 }  // namespace
 
 void TKsPreview::RenderPage(bool Repaint)
@@ -131,20 +162,24 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     Extended x = Rec.X1 + colWidth;
     Extended y = Rec.Y1 + rowHeight;
     if (Rec.Cols >= 2) {
+        TRulePositions columns(colWidth);
         for (int32_t i = 0; i < Rec.Cols - 1; ++i) {
-            const int32_t rx = RoundToInt32(x + 0.5L);
-            const int64_t w = Canvas->Pen()->Width();
-            Canvas->MoveTo(rx, CheckedInt32(Rec.Y1 + w));
-            Canvas->LineTo(rx, CheckedInt32(Rec.Y2 - w));
+            if (columns.Next(x + 0.5L)) {
+                const int64_t w = Canvas->Pen()->Width();
+                Canvas->MoveTo(columns.Last(), CheckedInt32(Rec.Y1 + w));
+                Canvas->LineTo(columns.Last(), CheckedInt32(Rec.Y2 - w));
+            }
             x += colWidth;
         }
     }
     if (Rec.Rows >= 2) {
+        TRulePositions rows(rowHeight);
         for (int32_t i = 0; i < Rec.Rows - 1; ++i) {
-            const int32_t ry = RoundToInt32(y);
-            const int64_t w = Canvas->Pen()->Width();
-            Canvas->MoveTo(CheckedInt32(Rec.X1 + w), ry);
-            Canvas->LineTo(CheckedInt32(Rec.X2 - w), ry);
+            if (rows.Next(y)) {
+                const int64_t w = Canvas->Pen()->Width();
+                Canvas->MoveTo(CheckedInt32(Rec.X1 + w), rows.Last());
+                Canvas->LineTo(CheckedInt32(Rec.X2 - w), rows.Last());
+            }
             y += rowHeight;
         }
     }
