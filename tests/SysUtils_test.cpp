@@ -22,14 +22,18 @@ TEST(RoundToInt32, TiesGoToEvenNeighbour)
         {2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-3.5L, -4}, {0.5L, 0}, {1.5L, 2},
         {10.5L, 10}, {11.5L, 12}, {2.4999999L, 2}, {2.5000001L, 3}, {-0.4L, 0},
         {2147483647.4L, 2147483647}, {-2147483648.4L, -2147483647 - 1},
+        {-2147483648.5L, -2147483647 - 1},  // a tie at the lower end stays inside
+        {2147483646.5L, 2147483646}, {-2147483647.5L, -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundToInt32(c.value), c.expected) << double(c.value);
 }
 
 TEST(RoundToInt32, OutOfRangeRaisesInvalidOpInsteadOfWrapping)
 {
-    for (long double v : {2147483647.5L, 2147483648.0L, -2147483648.6L, 1e30L,
-                          std::numeric_limits<long double>::infinity(),
+    // Including values whose 64-bit conversion would be undefined or would wrap.
+    for (long double v : {2147483647.5L, 2147483648.0L, -2147483648.6L, -2147483649.5L, 1e30L, 0x1p62L, -0x1p63L,
+                          9.3e18L, -9.3e18L, 4294967296.0L, -4294967296.0L,
+                          std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
                           std::numeric_limits<long double>::quiet_NaN()})
         EXPECT_THROW(RoundToInt32(v), EInvalidOp) << double(v);
 }

@@ -37,12 +37,6 @@ int32_t CheckedFromRounded(Extended rounded)
 
 }  // namespace
 
-int32_t RoundToInt32(Extended value)
-{
-    // nearbyintl honours the current rounding mode, which is round-to-nearest-even.
-    return CheckedFromRounded(std::nearbyintl(value));
-}
-
 int32_t RoundHalfAwayToInt32(Extended value)
 {
     return CheckedFromRounded(std::roundl(value));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -60,7 +61,20 @@ inline constexpr Extended kOneHundredth = 0xA3D70A3D70A3D70Ap-70L;
 // ---- Rounding -------------------------------------------------------------------
 // Round half to even into a 32-bit signed integer. A NaN, an infinity or a result
 // outside the 32-bit range raises EInvalidOp instead of wrapping.
-int32_t RoundToInt32(Extended value);
+//
+// Inline, for every coordinate passes through it. llrint rounds in the current
+// rounding mode, round half to even by default, in one conversion instruction on x87
+// (nearbyint saves and restores the floating-point environment around it, which costs
+// twenty times as much). Values whose conversion to 64 bits would be undefined (NaN,
+// infinities, magnitudes from 2^62 on) are rejected before it, the rest after it.
+inline int32_t RoundToInt32(Extended value)
+{
+    if (!(std::fabs(value) < 0x1p62L)) RaiseInvalidOp();
+    const long long rounded = std::llrint(value);
+    if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
+        RaiseInvalidOp();
+    return static_cast<int32_t>(rounded);
+}
 
 // Round half away from zero (the rule of MulDiv) into 32 bits, EInvalidOp on overflow.
 int32_t RoundHalfAwayToInt32(Extended value);

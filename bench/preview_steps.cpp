@@ -1,0 +1,184 @@
+// The preview's own steps, one at a time, under Google Benchmark: for measuring a
+// change to one stage before and after, and for profiling (callgrind, perf) a stage
+// without the rest of the side-by-side run around it.
+//
+//   build/preview_steps [--benchmark_filter=REGEX] [--benchmark_repetitions=N]
+//
+// The document is the side-by-side benchmark's (support/BenchDocument), drawn on a
+// preview shown at 900 x 1100 with the built-in PDF printer, A4 at 600 dpi:
+//   Record      one page of 58 primitives recorded in the drawing state as it stands
+//               (the document is cleared every 500 pages, outside the timing);
+//   Render      RenderPage of the current page (its metafile rebuilt);
+//   Paint/Z     one paint of the current page at zoom Z: OnPaint into the backing
+//               image, nothing else;
+//   PageChange  the next page, events until idle, and a grab (the side-by-side step);
+//   ZoomChange  50 % <-> 200 %, events until idle, and a grab;
+//   RoundToInt32, MmToPixels  the conversions every coordinate goes through.
+
+#include "BenchDocument.h"
+#include "Measure.h"
+#include "PreviewSide.h"
+
+#include "base/SysUtils.h"
+#include "controls/Forms.h"
+#include "KsMeasurements.h"
+#include "KsPreview.h"
+#include "printing/PdfPrinter.h"
+#include "printing/Printer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace KsPlatform;
+
+constexpr int kPages = 200;
+
+// A shown preview with the document drawn, shared by the benchmarks that only look.
+std::unique_ptr<PreviewSide>& Shown()
+{
+    static std::unique_ptr<PreviewSide> side;
+    if (!side) {
+        side = MakeKsPreviewSide();
+        side->Build(kPages, 100);
+        Measure::ProcessUntilIdle();
+    }
+    return side;
+}
+
+TKsPreview& ShownPreview() { return *static_cast<TKsPreview*>(Shown()->Widget()); }
+
+void BM_Record(benchmark::State& state)
+{
+    auto side = MakeKsPreviewSide();
+    side->Build(1, 100);
+    TKsPreview& preview = *static_cast<TKsPreview*>(side->Widget());
+    std::vector<BenchDocument::Primitive> page;
+    BenchDocument::DescribePage(1, page);
+    int pages = 1;
+    for (auto _ : state) {
+        if (pages == 500) {
+            state.PauseTiming();
+            preview.Clear();
+            pages = 1;
+            state.ResumeTiming();
+        }
+        preview.NewPage();
+        ++pages;
+        for (const BenchDocument::Primitive& p : page) {
+            switch (p.Shape) {
+            case BenchDocument::Kind::Text: preview.TextOut(p.X1, p.Y1, p.Text, ksMillimeters, false); break;
+            case BenchDocument::Kind::Rectangle: preview.Rectangle(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
+            case BenchDocument::Kind::Ellipse: preview.Ellipse(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
+            case BenchDocument::Kind::Line: preview.Line(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
+            case BenchDocument::Kind::Table:
+                preview.Table(p.X1, p.Y1, p.X2, p.Y2, p.Rows, p.Cols, ksMillimeters, false);
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * BenchDocument::kPrimitivesPerPage);
+    side->Close();
+}
+BENCHMARK(BM_Record)->Unit(benchmark::kMicrosecond);
+
+void BM_Render(benchmark::State& state)
+{
+    TKsPreview& preview = ShownPreview();
+    preview.SetZoom(100);
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) preview.RenderPage(false);
+}
+BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond);
+
+void BM_Paint(benchmark::State& state)
+{
+    TKsPreview& preview = ShownPreview();
+    preview.SetZoom(int(state.range(0)));
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) preview.PagePaintBox()->PaintNow();
+    Measure::ProcessUntilIdle();
+}
+BENCHMARK(BM_Paint)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_PageChange(benchmark::State& state)
+{
+    PreviewSide& side = *Shown();
+    side.SetZoom(100);
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) {
+        if (side.CurrentPage() == kPages) side.FirstPage();
+        side.NextPage();
+        Measure::ProcessUntilIdle();
+        Measure::Grab(side.Widget());
+    }
+}
+BENCHMARK(BM_PageChange)->Unit(benchmark::kMicrosecond);
+
+void BM_ZoomChange(benchmark::State& state)
+{
+    PreviewSide& side = *Shown();
+    bool large = false;
+    for (auto _ : state) {
+        large = !large;
+        side.SetZoom(large ? 200 : 50);
+        Measure::ProcessUntilIdle();
+        Measure::Grab(side.Widget());
+    }
+}
+BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMicrosecond);
+
+void BM_RoundToInt32(benchmark::State& state)
+{
+    Extended value = 0.25L;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        sum += RoundToInt32(value);
+        value += 0.5L;
+        if (value > 1e9L) value = 0.25L;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_RoundToInt32);
+
+void BM_MmToPixels(benchmark::State& state)
+{
+    const HDC printer = Printer()->Handle();
+    double mm = 0.5;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mm);
+        sum += MmToPixels(mm, printer);
+        mm += 0.25;
+        if (mm > 290) mm = 0.5;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_MmToPixels);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application->Initialize(argc, argv);
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::make_unique<TPdfPrinterDevice>());
+    Printer()->SetDevices(std::move(devices), 0);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Shown().reset();
+    Printer()->SetDevices({}, -1);
+    Application->Finalize();
+    return 0;
+}
