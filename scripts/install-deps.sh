@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
+# Installs every Debian package the build, the tests and the demo need:
+#   libgl-dev          Qt6Gui's CMake package looks for OpenGL
+#   cups, cups-client  the tests' private cupsd; lpadmin, lp and lpstat
+#   poppler-utils      pdfinfo, pdftotext and pdftoppm read printed PDFs back
+#   xvfb, xauth        a virtual display for the programs' windows
 # Idempotent and non-interactive; safe to run when everything is already there.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
-  fonts-liberation2 fonts-liberation fontconfig
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libgtest-dev libbenchmark-dev
+  libcups2-dev cups cups-client printer-driver-cups-pdf
+  fonts-liberation2 fontconfig
   poppler-utils
   xvfb xauth libx11-dev libxtst-dev
 )

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -226,7 +227,7 @@ TEST(Font, AssignCarriesTheSizeAcrossResolutions)
     EXPECT_EQ(changes.count, before);
 }
 
-TEST(Font, CommonFacesResolveToLiberation)
+TEST(Font, CommonFacesResolveToTheirLiberationStandIns)
 {
     struct Case {
         const char* name;
@@ -236,10 +237,46 @@ TEST(Font, CommonFacesResolveToLiberation)
                  {"Tahoma", "Liberation Sans"},           {"Verdana", "Liberation Sans"},
                  {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
                  {"DejaVu Sans", "DejaVu Sans"}};
+    const QStringList onlyLiberation{QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans"),
+                                     QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans")};
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveFontFamily(QString::fromLatin1(c.name)), QString::fromLatin1(c.face)) << c.name;
-    // Qt itself substitutes too (it keeps family names in lower case).
-    EXPECT_EQ(QFont::substitute(QStringLiteral("Times New Roman")).toLower(), QStringLiteral("liberation serif"));
+        EXPECT_EQ(ResolveFontFamily(QString::fromLatin1(c.name), onlyLiberation), QString::fromLatin1(c.face))
+            << c.name;
+}
+
+TEST(Font, AnInstalledRealFaceIsUsedInsteadOfItsStandIn)
+{
+    // The installed family's own spelling is kept; faces not installed still stand in.
+    const QStringList installed{QStringLiteral("Arial"), QStringLiteral("times new roman"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")};
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral("Arial"), installed), QStringLiteral("Arial"));
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral(" ARIAL "), installed), QStringLiteral("Arial"));
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral("Times New Roman"), installed), QStringLiteral("times new roman"));
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral("Helvetica"), installed), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral("Courier New"), installed), QStringLiteral("Liberation Mono"));
+    // A name off the table is left alone, installed or not.
+    EXPECT_EQ(ResolveFontFamily(QStringLiteral("Some Font"), installed), QStringLiteral("Some Font"));
+}
+
+TEST(Font, ThisMachinesFontsDecideBetweenRealFaceAndStandIn)
+{
+    // The machines this runs on carry Liberation and none of the desktop faces; where
+    // one of them is installed, it is taken.
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Times New Roman", "Arial", "Courier New"}) {
+        const QString real = QString::fromLatin1(name);
+        const QString resolved = ResolveFontFamily(real);
+        if (families.contains(real, Qt::CaseInsensitive)) {
+            EXPECT_EQ(resolved.toLower(), real.toLower());
+        } else {
+            EXPECT_TRUE(resolved.startsWith(QStringLiteral("Liberation "))) << name << " -> " << resolved.toStdString();
+        }
+        EXPECT_TRUE(families.contains(resolved, Qt::CaseInsensitive)) << resolved.toStdString() << " is not installed";
+    }
+    // Qt substitutes the stand-in for a face that is not installed (it keeps names in lower case).
+    if (!families.contains(QStringLiteral("Times New Roman"), Qt::CaseInsensitive)) {
+        EXPECT_EQ(QFont::substitute(QStringLiteral("Times New Roman")).toLower(), QStringLiteral("liberation serif"));
+    }
 }
 
 TEST(Font, MetricCompatibleFacesMeasureAlike)

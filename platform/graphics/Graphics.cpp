@@ -4,6 +4,7 @@
 #include "graphics/Screen.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -283,11 +284,36 @@ constexpr TFamilyAlias kFamilyAliases[] = {
     {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
 };
 
+// The families installed when first asked; fonts are not expected to come and go
+// while the program runs.
+const QStringList& InstalledFamilies()
+{
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
+const TFamilyAlias* AliasOf(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const TFamilyAlias& alias : kFamilyAliases)
+        if (trimmed.compare(QLatin1String(alias.Name), Qt::CaseInsensitive) == 0) return &alias;
+    return nullptr;
+}
+
+const QString* InstalledFamily(const QString& name, const QStringList& installed)
+{
+    for (const QString& family : installed)
+        if (family.compare(name, Qt::CaseInsensitive) == 0) return &family;
+    return nullptr;
+}
+
+// Qt is told the stand-ins too, for fonts that reach it by name (QFont in dialogs).
 void RegisterSubstitutions()
 {
     static const bool done = [] {
         for (const TFamilyAlias& alias : kFamilyAliases)
-            QFont::insertSubstitution(QString::fromLatin1(alias.Name), QString::fromLatin1(alias.Face));
+            if (!InstalledFamily(QLatin1String(alias.Name), InstalledFamilies()))
+                QFont::insertSubstitution(QString::fromLatin1(alias.Name), QString::fromLatin1(alias.Face));
         return true;
     }();
     (void)done;
@@ -295,14 +321,19 @@ void RegisterSubstitutions()
 
 }  // namespace
 
+QString ResolveFontFamily(const QString& name, const QStringList& installed)
+{
+    const TFamilyAlias* alias = AliasOf(name);
+    if (!alias) return name;
+    if (const QString* real = InstalledFamily(QString::fromLatin1(alias->Name), installed)) return *real;
+    return QString::fromLatin1(alias->Face);
+}
+
 QString ResolveFontFamily(const QString& name)
 {
+    if (!QGuiApplication::instance()) return ResolveFontFamily(name, QStringList());
     RegisterSubstitutions();
-    const QString trimmed = name.trimmed();
-    for (const TFamilyAlias& alias : kFamilyAliases)
-        if (trimmed.compare(QLatin1String(alias.Name), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(alias.Face);
-    return name;
+    return ResolveFontFamily(name, InstalledFamilies());
 }
 
 }  // namespace KsPlatform

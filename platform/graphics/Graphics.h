@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -239,8 +240,12 @@ private:
     TFontData data_;
 };
 
-// The installed face that stands for a font name: metric-compatible Liberation faces
-// for the common desktop names ("Times New Roman", "Arial", "MS Sans Serif", ...).
+// The installed face for a font name: the face itself where it is installed, and for
+// the common desktop names ("Times New Roman", "Arial", "MS Sans Serif", ...) that are
+// not, the metric-compatible Liberation face that stands in for them. Other names are
+// returned as they are.
 QString ResolveFontFamily(const QString& name);
+// The same against a given list of installed families.
+QString ResolveFontFamily(const QString& name, const QStringList& installed);
 
 }  // namespace KsPlatform
