@@ -12,13 +12,35 @@ namespace KsPlatform {
 
 namespace {
 
-// Bitmaps are opaque 32-bit RGB; transparent pixels of the source land on white.
+// Pictures that the user loads may be far larger than Qt reads by default (128 MB of
+// pixels): a loaded picture may take up to this much.
+constexpr int kLoadedPictureLimitMb = 2048;
+
+[[noreturn]] void RaiseNoMemoryFor(int32_t width, int32_t height)
+{
+    throw EOutOfResources(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
+}
+
+// A new image of a size, or an error when its memory cannot be had.
+QImage NewImage(int32_t width, int32_t height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) RaiseNoMemoryFor(width, height);
+    return image;
+}
+
+// Bitmaps are opaque 32-bit RGB; transparent pixels of the source land on white. An
+// image in that form is shared, not copied.
 QImage ToBitmapImage(const QImage& source)
 {
     if (source.isNull()) return QImage();
     if (source.format() == QImage::Format_RGB32) return source;
-    if (!source.hasAlphaChannel()) return source.convertToFormat(QImage::Format_RGB32);
-    QImage result(source.size(), QImage::Format_RGB32);
+    if (!source.hasAlphaChannel()) {
+        QImage converted = source.convertToFormat(QImage::Format_RGB32);
+        if (converted.isNull()) RaiseNoMemoryFor(source.width(), source.height());
+        return converted;
+    }
+    QImage result = NewImage(source.width(), source.height());
     result.fill(Qt::white);
     QPainter painter(&result);
     painter.drawImage(0, 0, source);
@@ -28,6 +50,15 @@ QImage ToBitmapImage(const QImage& source)
 QImage ReadImage(const QString& fileName)
 {
     QImageReader reader(fileName);
+    reader.setAllocationLimit(kLoadedPictureLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && int64_t(size.width()) * size.height() * 4 > int64_t(kLoadedPictureLimitMb) << 20)
+        throw EInvalidGraphic(QStringLiteral("Cannot read the picture \"%1\": its %2 x %3 pixels would take "
+                                             "more than the %4 MB a picture may take")
+                                  .arg(fileName)
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(kLoadedPictureLimitMb));
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(QStringLiteral("Cannot read the picture \"%1\": %2")
@@ -50,7 +81,8 @@ int32_t TBitmap::Width() const { return image_.width(); }
 int32_t TBitmap::Height() const { return image_.height(); }
 bool TBitmap::Empty() const { return image_.isNull(); }
 
-std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(image_.copy()); }
+// The pixels are shared; whichever side draws first gets its own copy (QImage detaches).
+std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(image_); }
 
 void TBitmap::DrawOn(TCanvasSurface& surface, const TRect& dest) const { surface.StretchImage(dest, image_); }
 
@@ -61,7 +93,7 @@ void TBitmap::SetSize(int32_t width, int32_t height)
         image_ = QImage();
         return;
     }
-    QImage resized(width, height, QImage::Format_RGB32);
+    QImage resized = NewImage(width, height);
     resized.fill(Qt::white);
     if (!image_.isNull()) {
         QPainter painter(&resized);

@@ -20,7 +20,9 @@ public:
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
     virtual bool Empty() const = 0;
-    virtual std::unique_ptr<TGraphic> Clone() const = 0;  // deep copy
+    // An independent copy: changing either one never changes the other. Bitmaps share
+    // their pixels until one side draws on them (copy on write).
+    virtual std::unique_ptr<TGraphic> Clone() const = 0;
     // Draws the graphic stretched onto dest of a surface.
     virtual void DrawOn(TCanvasSurface& surface, const TRect& dest) const = 0;
 };
@@ -28,7 +30,7 @@ public:
 class TBitmap : public TGraphic {
 public:
     TBitmap();
-    TBitmap(int32_t width, int32_t height);  // white, 32-bit RGB
+    TBitmap(int32_t width, int32_t height);  // white, 32-bit RGB; EOutOfResources without the memory
     explicit TBitmap(const QImage& image);
     ~TBitmap() override;
 
@@ -38,7 +40,9 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
     void DrawOn(TCanvasSurface& surface, const TRect& dest) const override;
 
-    void SetSize(int32_t width, int32_t height);  // keeps what fits, new area white
+    // Keeps what fits, new area white. Raises EOutOfResources, changing nothing, when
+    // the new size cannot be allocated.
+    void SetSize(int32_t width, int32_t height);
     // Raises EInvalidGraphic for a file that cannot be read; the bitmap stays as it was.
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName) const;
@@ -71,10 +75,12 @@ public:
     int32_t Width() const;   // 0 for an empty picture
     int32_t Height() const;
 
-    // Deep copy of another picture's graphic (nullptr source empties this one).
+    // An independent copy of another picture's graphic (nullptr source empties this
+    // one); a bitmap's pixels are shared until either side draws on them.
     void Assign(const TPersistent* source) override;
-    // BMP and every raster format Qt reads. Raises EInvalidGraphic for a file that
-    // cannot be read and leaves the picture as it was.
+    // BMP and every raster format Qt reads, up to 2 GB of pixels (beyond Qt's own
+    // default limit). Raises EInvalidGraphic for a file that cannot be read or is
+    // larger, and leaves the picture as it was.
     void LoadFromFile(const QString& fileName);
 
 private:
