@@ -1,12 +1,15 @@
 // KsPreview beside Qt's QPrintPreviewWidget, doing the same work on both sides.
 //
 //   build/side_by_side [--pages 200[,2000[,10000]]] [--repeat 11] [--steps 60]
-//                      [--memory-runs 5] [--zoom 100] [--png DIR]
+//                      [--memory-runs 5] [--print-runs 5] [--zoom 100] [--png DIR]
+//                      [--pdf DIR]
 //
 //   --repeat       builds a side        --steps   page changes a side, and as many
 //   --memory-runs  processes a side                zoom changes (half each way)
+//   --print-runs   prints of the whole document a side
 //   --zoom         zoom of the build and the page changes
 //   --png DIR      the grabs of the warm-up round as PNG files
+//   --pdf DIR      the printed files (ours, Qt's, straight) of the last print round
 //
 // The document comes from one description in millimetres (support/BenchDocument),
 // 58 primitives a page, drawn by each side's adapter. Both widgets are shown at
@@ -19,8 +22,13 @@
 //   page       the next page (ours renders it; Qt's rendered every page up front
 //              and scrolls to it): what the user sees;
 //   zoom       50 % <-> 200 %, the sheet at the same size on the screen on both sides;
-//   memory     VmRSS and VmHWM growth over the build, and bytes a primitive.
-// (Printing every page to PDF joins them as the next step: see PreviewSide.h.)
+//   print      every page to a PDF file: ours TKsPreview::Print with the progress box
+//              off onto the built-in PDF printer, Qt's QPrintPreviewWidget::print onto
+//              its QPrinter (both printers made before any timing); beside them the
+//              same pages drawn straight with QPainter onto a PDF QPrinter, the cost of
+//              printing with no preview;
+//   memory     VmRSS and VmHWM growth over the build, and bytes a primitive; then, in
+//              the same process, over the built preview while it prints.
 //
 // One untimed round of every step warms both sides up first. Then the runs alternate,
 // ours, Qt's, ours, Qt's ..., and each step reports the median, the quartiles and the
@@ -101,10 +109,15 @@ bool ParseOptions(int argc, char** argv, Options& o)
             if (!number(o.Steps)) return false;
         } else if (arg == "--memory-runs") {
             if (!number(o.MemoryRuns)) return false;
+        } else if (arg == "--print-runs") {
+            if (!number(o.PrintRuns)) return false;
         } else if (arg == "--zoom") {
             if (!number(o.Zoom)) return false;
         } else if (arg == "--png" && value) {
             o.PngDir = QString::fromLocal8Bit(value);
+            ++i;
+        } else if (arg == "--pdf" && value) {
+            o.PdfDir = QString::fromLocal8Bit(value);
             ++i;
         } else {
             return false;
@@ -141,11 +154,12 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, o)) {
             std::fprintf(stderr,
                          "usage: %s [--pages N[,N...]] [--repeat R] [--steps S] [--memory-runs M] [--zoom Z] "
-                         "[--png DIR]\n",
+                         "[--print-runs P] [--png DIR] [--pdf DIR]\n",
                          argv[0]);
             status = 2;
         } else {
             if (!o.PngDir.isEmpty()) QDir().mkpath(o.PngDir);
+            if (!o.PdfDir.isEmpty()) QDir().mkpath(o.PdfDir);
             std::unique_ptr<PreviewSide> ours = MakeKsPreviewSide();
             std::unique_ptr<PreviewSide> qt = MakeQtPreviewSide();
             PrintSetting(o, *ours, *qt);

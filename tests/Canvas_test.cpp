@@ -830,7 +830,8 @@ TEST(CanvasFrontEnd, SetPenBrushFontCopy)
 
 // Draws on a one-inch PDF page at 600 pixels per inch through the painter surface and
 // reads the page back at the same resolution.
-QImage DrawOnPdf(const TempDir& dir, const std::function<void(TCanvas&)>& draw)
+QImage DrawOnPdf(const TempDir& dir, const std::function<void(TCanvas&)>& draw,
+                 TPainterUse use = TPainterUse::Shared)
 {
     const QString file = dir.File(QStringLiteral("page.pdf"));
     {
@@ -839,7 +840,7 @@ QImage DrawOnPdf(const TempDir& dir, const std::function<void(TCanvas&)>& draw)
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(1, 1), QPageSize::Inch), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
-        const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
+        const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter, use);
         TCanvas canvas(surface.get());
         draw(canvas);
     }
@@ -873,6 +874,84 @@ TEST(CanvasOnPdf, ShapesKeepTheirDevicePixels)
     EXPECT_NEAR(stroke.right(), 449, 1);  // stops before the end point
     EXPECT_NEAR(stroke.height(), 6, 1);
 }
+
+// The dark pixels of one row or column of a page, as runs [first, last].
+std::vector<std::pair<int, int>> DarkRuns(const QImage& page, int fixed, bool row)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int n = row ? page.width() : page.height();
+    for (int i = 0; i < n; ++i) {
+        const bool dark = qGray(row ? page.pixel(i, fixed) : page.pixel(fixed, i)) < 128;
+        if (!dark) continue;
+        if (!runs.empty() && runs.back().second == i - 1)
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    return runs;
+}
+
+class CanvasOnPdfUse : public ::testing::TestWithParam<TPainterUse> {};
+
+TEST_P(CanvasOnPdfUse, WideFramesAndEllipsesKeepTheirPixels)
+{
+    TempDir dir;
+    const QImage page = DrawOnPdf(
+        dir,
+        [](TCanvas& c) {
+            // A 9-pixel frame round 100..399 x 100..299: 4 pixels outside, 4 inside.
+            c.Pen()->SetWidth(9);
+            c.Brush()->SetStyle(bsClear);
+            c.Rectangle(100, 100, 400, 300);
+            // A one-pixel ellipse in the box 100..499 x 350..549.
+            c.Pen()->SetWidth(1);
+            c.Ellipse(100, 350, 500, 550);
+        },
+        GetParam());
+    ASSERT_FALSE(page.isNull());
+    using Runs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(DarkRuns(page, 200, true), (Runs{{96, 104}, {395, 403}})) << "the frame's sides across a row";
+    const Runs down = DarkRuns(page, 300, false);  // through the ellipse's middle
+    ASSERT_EQ(down.size(), 4u);
+    EXPECT_EQ(down[0], std::make_pair(96, 104)) << "the frame's top";
+    EXPECT_EQ(down[1], std::make_pair(295, 303)) << "the frame's bottom";
+    EXPECT_NEAR(down[2].first, 350, 1) << "the ellipse's top";
+    EXPECT_NEAR(down[3].second, 549, 1) << "the ellipse's bottom";
+    // Mitred corners: the frame's corner pixels are covered.
+    EXPECT_LT(qGray(page.pixel(96, 96)), 128);
+    EXPECT_LT(qGray(page.pixel(403, 303)), 128);
+    const Runs across = DarkRuns(page, 450, true);
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_NEAR(across[0].first, 100, 1);
+    EXPECT_NEAR(across[1].second, 499, 1);
+    EXPECT_LE(across[0].second - across[0].first, 2) << "a thin outline, not a fill";
+}
+
+TEST_P(CanvasOnPdfUse, AClippedTextLeavesTheNextShapesUnclipped)
+{
+    TempDir dir;
+    const QImage page = DrawOnPdf(
+        dir,
+        [](TCanvas& c) {
+            c.Font()->SetSize(40);
+            TRect box = Rect(50, 50, 150, 80);  // clips the text to a strip
+            c.DrawText(QStringLiteral("WWWWWWWWWWWW"), box, 0);
+            c.Brush()->SetColor(clBlack);
+            c.Rectangle(300, 300, 400, 400);
+        },
+        GetParam());
+    ASSERT_FALSE(page.isNull());
+    const QRect text = DarkBounds(page.copy(0, 0, 600, 250));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GE(text.left(), 49);
+    EXPECT_LE(text.right(), 150);
+    EXPECT_LE(text.bottom(), 80);
+    EXPECT_EQ(DarkBounds(page.copy(250, 250, 350, 350)), QRect(50, 50, 100, 100)) << "the square after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedOrExclusive, CanvasOnPdfUse,
+                         ::testing::Values(TPainterUse::Shared, TPainterUse::Exclusive),
+                         [](const auto& info) { return info.param == TPainterUse::Shared ? "Shared" : "Exclusive"; });
 
 TEST(CanvasOnPdf, HatchesKeepTheirScreenSpacing)
 {

@@ -460,6 +460,27 @@ TEST_F(PrintProgress, WithoutTheBoxNoFormShowsAndNothingSteps)
     EXPECT_EQ(preview->findChildren<TfrmProgress*>().size(), 1);
 }
 
+TEST_F(PrintProgress, PausesOnlyWithTheBoxAfterEachStep)
+{
+    // 30 ms after each progress step: per placement collated, per page uncollated;
+    // no pause at all without the box.
+    struct Case {
+        bool box, collate;
+        uint64_t pausedMs;
+    };
+    for (const Case& c : {Case{true, true, 6 * 30}, Case{true, false, 3 * 30}, Case{false, true, 0},
+                          Case{false, false, 0}}) {
+        SCOPED_TRACE(QStringLiteral("box %1, collate %2").arg(c.box).arg(c.collate).toStdString());
+        preview->SetPrintProgressBox(c.box);
+        preview->SetCollate(c.collate);
+        const uint64_t before = SleptMilliseconds();
+        preview->Print();
+        EXPECT_EQ(SleptMilliseconds() - before, c.pausedMs);
+        EXPECT_EQ(shownAtStart, c.box);
+        EXPECT_EQ(device->Sheets().size(), 6u);
+    }
+}
+
 // ---- cancel ------------------------------------------------------------------------------------
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -114,6 +116,17 @@ TEST(StrToNumbers, MalformedTextRaisesConvertError)
     EXPECT_THROW(StrToInt(QStringLiteral("4x2")), EConvertError);
     EXPECT_THROW(StrToFloat(QStringLiteral("abc")), EConvertError);
     EXPECT_DOUBLE_EQ(StrToFloat(QString("12") + DecimalSeparator() + "5"), 12.5);
+}
+
+TEST(Sleep, CountsTheMillisecondsAskedOnEveryThread)
+{
+    const uint64_t before = SleptMilliseconds();
+    Sleep(0);
+    EXPECT_EQ(SleptMilliseconds(), before);
+    std::thread other([] { Sleep(2); });
+    Sleep(3);
+    other.join();
+    EXPECT_EQ(SleptMilliseconds() - before, 5u);
 }
 
 }  // namespace

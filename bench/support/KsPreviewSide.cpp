@@ -6,6 +6,7 @@
 
 #include "KsPreview.h"
 #include "graphics/DeviceContext.h"
+#include "printing/PdfPrinter.h"
 #include "printing/Printer.h"
 
 namespace {
@@ -104,6 +105,12 @@ public:
     }
 
     void NextPage() override { preview_->NextPage(); }
+    void PrintToFile(const QString& file) override
+    {
+        if (auto* pdf = dynamic_cast<TPdfPrinterDevice*>(Printer()->Device())) pdf->SetOutputFile(file);
+        preview_->SetPrintProgressBox(false);
+        preview_->Print();
+    }
     void SetZoom(int percent) override { preview_->SetZoom(percent); }
 
     void FirstPage() override { preview_->FirstPage(); }

@@ -10,10 +10,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <unistd.h>
 
 namespace Measure {
 namespace {
@@ -67,6 +70,62 @@ void Grab(QWidget* widget)
 }
 
 bool GrabToFile(QWidget* widget, const char* path) { return widget->grab().save(QString::fromLocal8Bit(path), "PNG"); }
+
+namespace {
+
+// VmRSS from /proc/self/statm (pages), cheaper to read than the status file.
+int64_t ReadRss()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long long size = 0, resident = 0;
+    const bool ok = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    return ok ? resident * int64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+}  // namespace
+
+struct RssSampler::Impl {
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> peak{0};
+    std::thread thread;
+
+    void Sample()
+    {
+        const int64_t now = ReadRss();
+        int64_t seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+    }
+};
+
+RssSampler::RssSampler() : d_(new Impl)
+{
+    d_->Sample();
+    d_->thread = std::thread([d = d_] {
+        while (d->running.load()) {
+            d->Sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+RssSampler::~RssSampler()
+{
+    Stop();
+    delete d_;
+}
+
+int64_t RssSampler::Stop()
+{
+    if (d_->thread.joinable()) {
+        d_->running = false;
+        d_->thread.join();
+        d_->Sample();
+    }
+    return d_->peak.load();
+}
 
 Memory ReadMemory()
 {

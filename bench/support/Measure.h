@@ -29,6 +29,23 @@ Memory ReadMemory();
 // since; false where the kernel does not allow it.
 bool ResetPeakMemory();
 
+// The highest VmRSS seen while the object lives, read every millisecond on a thread of
+// its own: the peak of a job as it runs, where VmHWM is only brought up to date now
+// and then by the kernel.
+class RssSampler {
+public:
+    RssSampler();
+    ~RssSampler();
+    RssSampler(const RssSampler&) = delete;
+    RssSampler& operator=(const RssSampler&) = delete;
+    // Stops the sampling; the peak in bytes, including a last reading.
+    int64_t Stop();
+
+private:
+    struct Impl;
+    Impl* d_;
+};
+
 // Seconds on the monotonic clock.
 double Now();
 

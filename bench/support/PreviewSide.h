@@ -29,10 +29,9 @@ public:
     virtual void NextPage() = 0;
     // The page shown at percent of its real size on the screen.
     virtual void SetZoom(int percent) = 0;
-    // Printing every page to PDF comes here as the next step once the preview can
-    // print: ours TKsPreview::Print with the progress box off onto the PDF device,
-    // Qt's QPrintPreviewWidget::print onto its QPrinter with an output file, both
-    // files compared in bytes too.
+    // Every page printed to a PDF file: ours TKsPreview::Print with the progress box
+    // off onto the PDF device, Qt's QPrintPreviewWidget::print onto its QPrinter.
+    virtual void PrintToFile(const QString& file) = 0;
 
     // ---- outside the timed steps ----
     virtual void FirstPage() = 0;  // back to page 1 when the steps reach the end
@@ -44,6 +43,19 @@ public:
     // The printer as its side sees it: kind, resolution, sheet, origin.
     virtual QString PrinterSummary() const = 0;
     virtual void Close() = 0;  // destroys the preview
+};
+
+// The same pages drawn straight with QPainter onto a PDF QPrinter (A4 at 600 dpi, full
+// page, built with the object, outside any timed step): printing with no preview.
+class StraightPrinter {
+public:
+    StraightPrinter();
+    ~StraightPrinter();
+    void Print(const QString& file, int pages);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // Ours: TKsPreview on the application's printer (install the PDF device first).

@@ -147,16 +147,19 @@ void PaintDocument(QPrinter* printer, int pages)
     }
 }
 
+// A4 at 600 dpi into a PDF file, drawing from the paper's corner.
+void SetUpPdfPrinter(QPrinter& printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+}
+
 class QtPreviewSide : public PreviewSide {
 public:
-    QtPreviewSide()
-    {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setResolution(600);
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-        printer_.setPageOrientation(QPageLayout::Portrait);
-        printer_.setFullPage(true);
-    }
+    QtPreviewSide() { SetUpPdfPrinter(printer_); }
 
     const char* Name() const override { return "Qt's"; }
 
@@ -176,6 +179,11 @@ public:
     {
         widget_->setCurrentPage(widget_->currentPage() + 1);
         widget_->update();
+    }
+    void PrintToFile(const QString& file) override
+    {
+        printer_.setOutputFileName(file);
+        widget_->print();
     }
 
     // Qt scales its page (in printer pixels) by the factor times the widget's dpi over
@@ -214,5 +222,19 @@ private:
 };
 
 }  // namespace
+
+struct StraightPrinter::Impl {
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+StraightPrinter::StraightPrinter() : d_(std::make_unique<Impl>()) { SetUpPdfPrinter(d_->printer); }
+
+StraightPrinter::~StraightPrinter() = default;
+
+void StraightPrinter::Print(const QString& file, int pages)
+{
+    d_->printer.setOutputFileName(file);
+    PaintDocument(&d_->printer, pages);
+}
 
 std::unique_ptr<PreviewSide> MakeQtPreviewSide() { return std::make_unique<QtPreviewSide>(); }

@@ -17,7 +17,9 @@ struct Options {
     int Steps = 60;       // page changes a side, and as many zoom changes
     int MemoryRuns = 5;   // child processes a side, for each document
     int Zoom = 100;       // for the build and the page changes
+    int PrintRuns = 5;    // prints of the whole document a side
     QString PngDir;       // grabs of the warm-up round, when set
+    QString PdfDir;       // the printed files of the last round, when set
 };
 
 struct Sample {
@@ -32,12 +34,14 @@ struct StepRuns {
 
 struct MemoryRun {
     double RssGrowth = 0, PeakGrowth = 0;  // bytes
+    double SampledPeakGrowth = 0;          // the highest VmRSS read while printing, over the start
     bool PeakReset = false;                // the peak was set back to VmRSS before the build
 };
 
-// Runs of the N-page document and of a one-page document (the widget's own share).
+// Runs of the N-page document and of a one-page document (the widget's own share),
+// and of printing the N-page document (growth over VmRSS after the build).
 struct MemoryRuns {
-    std::vector<MemoryRun> Ours, Qt, OursOnePage, QtOnePage;
+    std::vector<MemoryRun> Ours, Qt, OursOnePage, QtOnePage, OursPrint, QtPrint;
 };
 
 struct ScaleResult {
@@ -46,10 +50,16 @@ struct ScaleResult {
     MemoryRuns Memory;
     // Sheet width on screen, ours and Qt's, at the build zoom, 200 % and 50 %.
     double SheetOurs[3] = {}, SheetQt[3] = {};
+    // The same pages printed straight with QPainter, no preview; and the sizes of the
+    // last PDF files: ours, Qt's, straight.
+    std::vector<Sample> Straight;
+    long long PdfBytes[3] = {};
 };
 
 // The steps in the order of the report.
-inline constexpr const char* kStepOrder[] = {"build + show page 1", "page change", "zoom to 200 %", "zoom to 50 %"};
+inline constexpr const char* kPrintStep = "print to PDF";
+inline constexpr const char* kStepOrder[] = {"build + show page 1", "page change", "zoom to 200 %", "zoom to 50 %",
+                                             kPrintStep};
 inline constexpr int kMaxEventRounds = 50;
 
 // Every step of one scale on both sides, interleaved, then the memory runs.

@@ -51,6 +51,23 @@ void PrintTimes(const ScaleResult& r)
                     Ms(b.Q3), Ms(b.Min), Ms(b.Max), b.Median > 0 ? a.Median / b.Median : 0, p.Q1, p.Q3);
     }
 
+    // The same pages drawn straight onto a PDF QPrinter: what printing costs with no
+    // preview at all, beside both previews' print.
+    const StepRuns& print = r.Steps.at(kPrintStep);
+    const std::vector<double> straight = Totals(r.Straight), oursPrint = Totals(print.Ours),
+                              qtPrint = Totals(print.Qt);
+    const Summary s = Measure::Summarize(straight);
+    const Summary po = Measure::Summarize(oursPrint), pq = Measure::Summarize(qtPrint);
+    const Summary so = Measure::Summarize(PairRatios(oursPrint, straight));
+    const Summary sq = Measure::Summarize(PairRatios(qtPrint, straight));
+    std::printf("%-20s %4d | %9.2f %9.2f-%-9.2f %9.2f-%-9.2f | ours/straight %5.2f %5.2f-%-5.2f, "
+                "Qt's/straight %5.2f %5.2f-%-5.2f\n",
+                "print, straight", s.Count, Ms(s.Median), Ms(s.Q1), Ms(s.Q3), Ms(s.Min), Ms(s.Max),
+                s.Median > 0 ? po.Median / s.Median : 0, so.Q1, so.Q3, s.Median > 0 ? pq.Median / s.Median : 0,
+                sq.Q1, sq.Q3);
+    std::printf("PDF files, bytes: ours %lld, Qt's %lld, straight %lld\n", r.PdfBytes[0], r.PdfBytes[1],
+                r.PdfBytes[2]);
+
     std::printf("\nWhere a step's time goes, medians in milliseconds: action / events / grab\n");
     for (const char* name : kStepOrder) {
         const StepRuns& runs = r.Steps.at(name);
@@ -112,6 +129,14 @@ void PrintMemory(const ScaleResult& r)
         b.Median = rssQt.Median - oneQt.Median;
         row("VmRSS, the other pages", a, b, double(r.Pages - 1) * BenchDocument::kPrimitivesPerPage, false);
     }
+    // The print job in the same processes, over VmRSS of the built preview: what stays
+    // after it, and the peak while it ran.
+    row("VmRSS after printing", MemorySummary(m.OursPrint, &MemoryRun::RssGrowth),
+        MemorySummary(m.QtPrint, &MemoryRun::RssGrowth), primitives);
+    row("VmHWM while printing", MemorySummary(m.OursPrint, &MemoryRun::PeakGrowth),
+        MemorySummary(m.QtPrint, &MemoryRun::PeakGrowth), primitives);
+    row("VmRSS peak, sampled", MemorySummary(m.OursPrint, &MemoryRun::SampledPeakGrowth),
+        MemorySummary(m.QtPrint, &MemoryRun::SampledPeakGrowth), primitives);
 }
 
 }  // namespace
@@ -160,6 +185,10 @@ void PrintGrowth(const std::vector<ScaleResult>& results)
         return MiB(MemorySummary(ours ? r.Memory.Ours : r.Memory.Qt, &MemoryRun::RssGrowth).Median);
     };
     line("VmRSS growth", "MiB", rss);
+    line("peak while printing", "MiB", [](const ScaleResult& r, bool ours) {
+        return MiB(
+            MemorySummary(ours ? r.Memory.OursPrint : r.Memory.QtPrint, &MemoryRun::SampledPeakGrowth).Median);
+    });
     const double toBytesPerPrimitive = 1024.0 * 1024.0 * per1000 / (1000.0 * BenchDocument::kPrimitivesPerPage);
     const double ours = (rss(hi, true) - rss(lo, true)) * toBytesPerPrimitive;
     const double qt = (rss(hi, false) - rss(lo, false)) * toBytesPerPrimitive;

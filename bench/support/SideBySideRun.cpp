@@ -8,8 +8,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,12 +39,44 @@ Sample Timed(PreviewSide& side, const std::function<void()>& action)
     return s;
 }
 
+// A print: the action and the events after it; there is nothing new to grab.
+Sample TimedPrint(const std::function<void()>& action)
+{
+    Sample s;
+    const double t0 = Measure::Now();
+    action();
+    const double t1 = Measure::Now();
+    if (Measure::ProcessUntilIdle(kMaxEventRounds) >= kMaxEventRounds) ++unsettled;
+    s.Action = t1 - t0;
+    s.Events = Measure::Now() - t1;
+    return s;
+}
+
 std::unique_ptr<PreviewSide> MakeSide(const std::string& name)
 {
     return name == "ours" ? MakeKsPreviewSide() : MakeQtPreviewSide();
 }
 
-bool MeasureInChild(const char* sideName, int pages, int zoom, MemoryRun& run)
+// "tag rss0 hwm0 rss1 hwm1 reset [sampled peak]" from the child's output.
+bool ReadMemoryLine(const QByteArray& output, const char* tag, MemoryRun& run)
+{
+    long long rss0 = 0, hwm0 = 0, rss1 = 0, hwm1 = 0, sampled = 0;
+    int reset = 0;
+    const QByteArray key = QByteArray("\n") + tag + ' ';
+    const qsizetype at = ('\n' + output).indexOf(key);
+    if (at < 0) return false;
+    const QByteArray format = QByteArray(tag) + " %lld %lld %lld %lld %d %lld";
+    const int read = std::sscanf(output.constData() + at, format.constData(), &rss0, &hwm0, &rss1, &hwm1, &reset,
+                                 &sampled);
+    if (read < 5) return false;
+    run.PeakReset = reset == 1;
+    run.RssGrowth = double(rss1 - rss0);
+    run.PeakGrowth = double(hwm1 - hwm0);
+    run.SampledPeakGrowth = read == 6 ? double(sampled - rss0) : 0;
+    return true;
+}
+
+bool MeasureInChild(const char* sideName, int pages, int zoom, MemoryRun& run, MemoryRun* print = nullptr)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -55,17 +89,10 @@ bool MeasureInChild(const char* sideName, int pages, int zoom, MemoryRun& run)
         return false;
     }
     const QByteArray output = child.readAllStandardOutput();
-    long long rss0 = 0, hwm0 = 0, rss1 = 0, hwm1 = 0;
-    int reset = 0;
-    const qsizetype at = output.indexOf("memory ");
-    if (at < 0 || std::sscanf(output.constData() + at, "memory %lld %lld %lld %lld %d", &rss0, &hwm0, &rss1, &hwm1,
-                              &reset) != 5) {
+    if (!ReadMemoryLine(output, "memory", run) || (print && !ReadMemoryLine(output, "print-memory", *print))) {
         std::fprintf(stderr, "memory run of %s printed no readings\n", sideName);
         return false;
     }
-    run.PeakReset = reset == 1;
-    run.RssGrowth = double(rss1 - rss0);
-    run.PeakGrowth = double(hwm1 - hwm0);
     return true;
 }
 
@@ -126,6 +153,20 @@ int RunMemoryChild(const std::string& sideName, int pages, int zoom)
                 (long long)(peakReset ? before.Rss : before.PeakRss), (long long)after.Rss, (long long)after.PeakRss,
                 peakReset ? 1 : 0);
     std::fflush(stdout);
+
+    // Printing the document: what the job adds over the built preview.
+    QTemporaryDir dir;
+    const bool printPeakReset = Measure::ResetPeakMemory();
+    const Measure::Memory beforePrint = Measure::ReadMemory();
+    Measure::RssSampler sampler;
+    side->PrintToFile(dir.filePath(QStringLiteral("memory.pdf")));
+    Measure::ProcessUntilIdle();
+    const long long sampledPeak = (long long)sampler.Stop();
+    const Measure::Memory afterPrint = Measure::ReadMemory();
+    std::printf("print-memory %lld %lld %lld %lld %d %lld\n", (long long)beforePrint.Rss,
+                (long long)(printPeakReset ? beforePrint.Rss : beforePrint.PeakRss), (long long)afterPrint.Rss,
+                (long long)afterPrint.PeakRss, printPeakReset ? 1 : 0, sampledPeak);
+    std::fflush(stdout);
     side->Close();
     return 0;
 }
@@ -179,14 +220,40 @@ ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide
         r.SheetOurs[slot] = ours.SheetWidthOnScreen();
         r.SheetQt[slot] = qt.SheetWidthOnScreen();
     }
+
+    // Every page to a PDF file, the documents as built: ours, Qt's, and the same pages
+    // drawn straight with QPainter; one untimed round first.
+    QTemporaryDir dir;
+    const QDir into(o.PdfDir.isEmpty() ? dir.path() : o.PdfDir);
+    const QString files[3] = {into.filePath(QStringLiteral("ours_%1.pdf").arg(pages)),
+                              into.filePath(QStringLiteral("qt_%1.pdf").arg(pages)),
+                              into.filePath(QStringLiteral("straight_%1.pdf").arg(pages))};
+    StraightPrinter straight;
+    StepRuns& print = r.Steps[kPrintStep];
+    for (int i = 0; i <= o.PrintRuns; ++i) {
+        const Sample a = TimedPrint([&] { ours.PrintToFile(files[0]); });
+        const Sample b = TimedPrint([&] { qt.PrintToFile(files[1]); });
+        const Sample c = TimedPrint([&] { straight.Print(files[2], pages); });
+        if (i == 0) continue;
+        print.Ours.push_back(a);
+        print.Qt.push_back(b);
+        r.Straight.push_back(c);
+    }
+    for (int i = 0; i < 3; ++i) r.PdfBytes[i] = QFileInfo(files[i]).size();
     ours.Close();
     qt.Close();
     Measure::ProcessUntilIdle();
 
     for (int i = 0; i < o.MemoryRuns; ++i) {
-        MemoryRun run;
-        if (MeasureInChild("ours", pages, o.Zoom, run)) r.Memory.Ours.push_back(run);
-        if (MeasureInChild("qt", pages, o.Zoom, run)) r.Memory.Qt.push_back(run);
+        MemoryRun run, printRun;
+        if (MeasureInChild("ours", pages, o.Zoom, run, &printRun)) {
+            r.Memory.Ours.push_back(run);
+            r.Memory.OursPrint.push_back(printRun);
+        }
+        if (MeasureInChild("qt", pages, o.Zoom, run, &printRun)) {
+            r.Memory.Qt.push_back(run);
+            r.Memory.QtPrint.push_back(printRun);
+        }
         if (MeasureInChild("ours", 1, o.Zoom, run)) r.Memory.OursOnePage.push_back(run);
         if (MeasureInChild("qt", 1, o.Zoom, run)) r.Memory.QtOnePage.push_back(run);
     }

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QThread>
 
+#include <atomic>
 #include <cfenv>
 #include <cmath>
 
@@ -187,6 +188,16 @@ double StrToFloat(const QString& text)
     return v;
 }
 
-void Sleep(uint32_t milliseconds) { QThread::msleep(milliseconds); }
+namespace {
+std::atomic<uint64_t> sleptMilliseconds{0};
+}
+
+void Sleep(uint32_t milliseconds)
+{
+    sleptMilliseconds += milliseconds;
+    QThread::msleep(milliseconds);
+}
+
+uint64_t SleptMilliseconds() { return sleptMilliseconds.load(); }
 
 }  // namespace KsPlatform

@@ -113,5 +113,8 @@ double StrToFloat(const QString& text);
 // ---- Process services -------------------------------------------------------------
 // Suspends the thread for the given milliseconds.
 void Sleep(uint32_t milliseconds);
+// The milliseconds asked of Sleep so far in this process, on every thread: lets a
+// caller see whether an operation paused, and for how long it meant to.
+uint64_t SleptMilliseconds();
 
 }  // namespace KsPlatform

@@ -220,6 +220,17 @@ void StrokePolygon(QPainter& p, const QPolygonF& poly, bool closed, const QPen& 
     QPainterPath path;
     path.addPolygon(poly);
     if (closed) path.closeSubpath();
+    StrokePath(p, path, pen, width);
+}
+
+void StrokePath(QPainter& p, const QPainterPath& path, const QPen& pen, int width)
+{
+    if (width < kWidestQtPen) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        return;
+    }
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(pen.capStyle());

@@ -87,6 +87,8 @@ inline constexpr int kWidestQtPen = 32768;
 // Strokes a polygon (closed or open) with a vector pen of the given width; a pen of
 // kWidestQtPen or more is turned into its outline shape and filled.
 void StrokePolygon(QPainter& p, const QPolygonF& poly, bool closed, const QPen& pen, int width);
+// The same for any path (a curve drawn as the device's own curves).
+void StrokePath(QPainter& p, const QPainterPath& path, const QPen& pen, int width);
 
 // ---- Ellipse geometry -----------------------------------------------------------------------
 // The inscribed ellipse in pixel-centre coordinates (pixel (x, y) is the point (x, y)).

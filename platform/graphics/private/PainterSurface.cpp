@@ -17,7 +17,8 @@
 // - A wide line is a band w pixels across the one-pixel line, from the start pixel
 //   through the pixel before the end point (flat caps).
 // - Ellipses and arcs are polygons through the pixel centres of the inscribed ellipse
-//   (box l..r-1, t..b-1); arcs run counter-clockwise on screen from the start radial
+//   (box l..r-1, t..b-1); on vector devices a whole ellipse is that ellipse drawn as
+//   curves; arcs run counter-clockwise on screen from the start radial
 //   to the end radial, equal radials giving the whole ellipse.
 // - Brush fills and pen strokes both honour the pen mode. With not/xor and a one-pixel
 //   outline the fill of an ellipse, pie or chord leaves the outline pixels to the pen;
@@ -54,16 +55,20 @@ namespace {
 
 // ---- Painter access -----------------------------------------------------------------------
 // Gives a painter prepared for one drawing call: the caller's (state saved and
-// restored) or one opened on the image for the duration of the call.
+// restored), a painter the surface has to itself (every call sets what it uses, so
+// only a clip of its own is saved and restored), or one opened on the image for the
+// duration of the call.
 class TPaintScope {
 public:
-    TPaintScope(QPainter* external, QImage* image)
+    TPaintScope(QPainter* external, bool exclusive, QImage* image)
     {
         if (external) {
             if (!external->isActive()) return;
             painter_ = external;
-            painter_->save();
-            saved_ = true;
+            if (!exclusive) {
+                painter_->save();
+                saved_ = true;
+            }
         } else if (image && !image->isNull()) {
             own_.emplace();
             if (!own_->begin(image)) {
@@ -108,6 +113,15 @@ public:
         if (pixelExact_ || !painter_->device()) return 1;
         return std::max<qreal>(1, painter_->device()->logicalDpiX() / 96.0);
     }
+    // Narrows the clip for the rest of the call; the clip before it comes back at the end.
+    void ClipTo(const QRect& box)
+    {
+        if (!saved_) {
+            painter_->save();
+            saved_ = true;
+        }
+        painter_->setClipRect(box, Qt::IntersectClip);
+    }
     // Fills a shape with a brush (see FillShape).
     void Fill(const QPainterPath& shape, const TBrushData& brush) const;
     void Fill(const QRect& box, const TBrushData& brush) const;
@@ -144,6 +158,25 @@ void TPaintScope::Fill(const QRect& box, const TBrushData& brush) const
 }
 
 // ---- Curves --------------------------------------------------------------------------------
+// Fills and outlines a shape on a vector device: the curve as the device's own curves
+// or the polygon, closed or (for arcs) open.
+void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF* openLine, const TPenData& pen,
+                     const TBrushData& brush, bool filled)
+{
+    SetPenMode(*p, pen.Mode);
+    if (filled) p.Fill(shape, brush);
+    if (!HasOutline(pen)) return;
+    QPen qpen = ToVectorPen(pen, openLine ? Qt::FlatCap : Qt::SquareCap);
+    if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
+        p->setBackgroundMode(Qt::OpaqueMode);
+        p->setBackground(ToQColor(brush.Color));
+    }
+    if (openLine)
+        StrokePolygon(*p, *openLine, false, qpen, StrokeWidth(pen));
+    else
+        StrokePath(*p, shape, qpen, StrokeWidth(pen));
+}
+
 // Fills and outlines a closed (or, for arcs, open) curve given in pixel-centre coordinates.
 void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, bool fill, const TPenData& pen,
                const TBrushData& brush)
@@ -175,22 +208,13 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
         return;
     }
 
-    SetPenMode(*p, pen.Mode);
-    if (filled) p.Fill(shape, brush);
-    if (outline) {
-        QPen qpen = ToVectorPen(pen, closed ? Qt::SquareCap : Qt::FlatCap);
-        if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
-            p->setBackgroundMode(Qt::OpaqueMode);
-            p->setBackground(ToQColor(brush.Color));
-        }
-        StrokePolygon(*p, poly, closed, qpen, StrokeWidth(pen));
-    }
+    DrawVectorCurve(p, shape, closed ? nullptr : &poly, pen, brush, filled);
 }
 
 // ---- The surface ----------------------------------------------------------------------------
 class TPainterSurface final : public TCanvasSurface {
 public:
-    explicit TPainterSurface(QPainter* painter) : external_(painter) {}
+    TPainterSurface(QPainter* painter, bool exclusive) : external_(painter), exclusive_(exclusive) {}
     explicit TPainterSurface(QImage* image) : image_(image) {}
 
     void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override;
@@ -207,6 +231,7 @@ public:
 
 private:
     QPainter* external_ = nullptr;
+    bool exclusive_ = false;
     QImage* image_ = nullptr;
 };
 
@@ -214,7 +239,7 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
 {
     const TRect r = Normalized(box);
     if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     SetPenMode(*p, pen.Mode);
 
@@ -262,6 +287,16 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
         band(ol, ot, orr, ob);
         return;
     }
+    if (!p.PixelExact() && w < kWidestQtPen && visible.contains(QRect(QPoint(int(ol), int(ot)), QPoint(int(orr - 1), int(ob - 1))))) {
+        // The same band as one stroke down its middle with mitred corners: one outline
+        // for a vector device instead of four fills.
+        const QPen frame(colour, qreal(w), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        p->setPen(frame);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(QPointF(qreal(ol), qreal(ot)), QPointF(qreal(orr), qreal(ob)))
+                        .adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+        return;
+    }
     band(ol, ot, orr, it);
     band(ol, ib, orr, ob);
     band(ol, it, il, ib);
@@ -272,15 +307,24 @@ void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrus
 {
     const TRect r = Normalized(box);
     if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
-    DrawCurve(p, EllipsePoints(TEllipse(r)), true, true, pen, brush);
+    const TEllipse e(r);
+    if (!p.PixelExact()) {
+        // The same ellipse as the device's own curves: a few segments instead of a
+        // polygon of hundreds of points at printer resolutions.
+        QPainterPath shape;
+        shape.addEllipse(QPointF(e.Cx, e.Cy), e.A, e.B);
+        DrawVectorCurve(p, shape, nullptr, pen, brush, brush.Style != bsClear);
+        return;
+    }
+    DrawCurve(p, EllipsePoints(e), true, true, pen, brush);
 }
 
 void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
 {
     if (!HasOutline(pen) || from == to) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     const QPoint a(from.X, from.Y), b(to.X, to.Y);
     const int w = StrokeWidth(pen);
@@ -330,7 +374,7 @@ void TPainterSurface::ArcShape(TArcKind kind, const TRect& box, TPoint start, TP
 {
     const TRect r = Normalized(box);
     if (int64_t(r.Right) - r.Left <= 0 || int64_t(r.Bottom) - r.Top <= 0) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     const TEllipse e(r);
     const double t0 = e.AngleOf(start);
@@ -353,7 +397,7 @@ void TPainterSurface::ArcShape(TArcKind kind, const TRect& box, TPoint start, TP
 void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& font, const TBrushData& brush)
 {
     if (text.isEmpty()) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     const KsText::TTextMetrics metrics(font);
     const QString line = KsText::SingleLineText(text);
@@ -376,9 +420,9 @@ int32_t TPainterSurface::FormattedText(const QString& text, TRect& rect, unsigne
 void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush)
 {
     if (text.Lines.empty()) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
-    if (!(text.Flags & DT_NOCLIP)) p->setClipRect(ToQRect(text.Box), Qt::IntersectClip);
+    if (!(text.Flags & DT_NOCLIP)) p.ClipTo(ToQRect(text.Box));
 
     const KsText::TTextMetrics metrics(font);
     const QColor textColour = ToQColor(font.Color);
@@ -395,7 +439,7 @@ void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, c
 void TPainterSurface::StretchImage(const TRect& dest, const QImage& image)
 {
     if (image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
-    TPaintScope p(external_, image_);
+    TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     // A reversed rectangle mirrors the picture.
     const bool flipX = dest.Width() < 0, flipY = dest.Height() < 0;
@@ -415,15 +459,15 @@ void TPainterSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile)
     // One painter for the whole playback instead of one per record.
     QPainter painter;
     if (image_->isNull() || !painter.begin(image_)) return;
-    TPainterSurface inner(&painter);
+    TPainterSurface inner(&painter, true);
     metafile.Play(inner, dest);
 }
 
 }  // namespace
 
-std::unique_ptr<TCanvasSurface> CreatePainterSurface(QPainter* painter)
+std::unique_ptr<TCanvasSurface> CreatePainterSurface(QPainter* painter, TPainterUse use)
 {
-    return std::make_unique<TPainterSurface>(painter);
+    return std::make_unique<TPainterSurface>(painter, use == TPainterUse::Exclusive);
 }
 
 std::unique_ptr<TCanvasSurface> CreateImageSurface(QImage* image)

@@ -19,7 +19,8 @@ TPdfSheetWriter::TPdfSheetWriter(QIODevice* output, const QPageSize& paperSize, 
                                       orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
     if (!painter_.begin(&writer_)) throw EPrinter(QStringLiteral("The document \"%1\" cannot be started").arg(title));
-    surface_ = CreatePainterSurface(&painter_);
+    // The sheet's painter is the surface's alone: its origin and clip are set per sheet.
+    surface_ = CreatePainterSurface(&painter_, TPainterUse::Exclusive);
     PrepareSheet();
 }
 
