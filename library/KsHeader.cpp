@@ -24,6 +24,7 @@ TKsHeaderFooter::TKsHeaderFooter(TKsPreview* Preview, const QString& Text)
     font_->OnChange = [this](QObject* Sender) { Changed(Sender); };
     brush_->OnChange = [this](QObject* Sender) { Changed(Sender); };
     line_->OnChange = [this](QObject* Sender) { Changed(Sender); };
+    accepted_ = Settings();
 }
 
 TKsHeaderFooter::~TKsHeaderFooter()
@@ -33,28 +34,65 @@ TKsHeaderFooter::~TKsHeaderFooter()
     line_->OnChange = nullptr;
 }
 
+TKsHeaderFooter::TSettings TKsHeaderFooter::Settings() const
+{
+    return {alignment_, text_, font_->Data(), brush_->Data(), line_->Data(), showLine_, visible_};
+}
+
+void TKsHeaderFooter::Restore(const TSettings& Settings)
+{
+    restoring_ = true;
+    alignment_ = Settings.Alignment;
+    text_ = Settings.Text;
+    font_->SetData(Settings.Font);
+    brush_->SetData(Settings.Brush);
+    line_->SetData(Settings.Line);
+    showLine_ = Settings.ShowLine;
+    visible_ = Settings.Visible;
+    restoring_ = false;
+}
+
 void TKsHeaderFooter::Rerender()
 {
-    if (preview_) preview_->RenderPage(true);
+    if (restoring_) return;
+    if (preview_) {
+        try {
+            preview_->RenderPageFor(this);
+        } catch (...) {
+            // A setting the band cannot be drawn with is taken back, and the page
+            // drawn again as it was.
+            Restore(accepted_);
+            try {
+                preview_->RenderPage(true);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    accepted_ = Settings();
 }
 
 void TKsHeaderFooter::Changed(QObject*)
 {
-    if (visible_) Rerender();
+    if (restoring_) return;
+    if (visible_)
+        Rerender();
+    else
+        accepted_ = Settings();
 }
 
 void TKsHeaderFooter::SetAlignment(TAlignment Value)
 {
     if (Value == alignment_) return;
     alignment_ = Value;
-    if (visible_) Rerender();
+    Changed(this);
 }
 
 void TKsHeaderFooter::SetText(const QString& Value)
 {
     if (Value == text_) return;
     text_ = Value;
-    if (visible_) Rerender();
+    Changed(this);
 }
 
 void TKsHeaderFooter::SetFont(TFont* Value)
@@ -76,7 +114,7 @@ void TKsHeaderFooter::SetShowLine(bool Value)
 {
     if (Value == showLine_) return;
     showLine_ = Value;
-    if (visible_) Rerender();
+    Changed(this);
 }
 
 void TKsHeaderFooter::SetVisible(bool Value)

@@ -46,7 +46,22 @@ public:
     TKsPreview* Preview() const { return preview_; }
 
 private:
+    // Everything the band draws with, kept as last drawn so that a setting the page
+    // cannot be drawn with is taken back.
+    struct TSettings {
+        KsPlatform::TAlignment Alignment;
+        QString Text;
+        KsPlatform::TFontData Font;
+        KsPlatform::TBrushData Brush;
+        KsPlatform::TPenData Line;
+        bool ShowLine;
+        bool Visible;
+    };
+    TSettings Settings() const;
+    void Restore(const TSettings& Settings);
     void Changed(QObject* Sender);  // re-renders when visible
+    // Re-renders; when the band cannot be drawn, restores the settings last drawn
+    // and raises.
     void Rerender();
 
     KsPlatform::TAlignment alignment_ = KsPlatform::taLeftJustify;
@@ -57,4 +72,6 @@ private:
     TKsPreview* preview_ = nullptr;
     bool showLine_ = true;
     bool visible_ = true;
+    bool restoring_ = false;
+    TSettings accepted_;
 };

@@ -35,7 +35,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -191,7 +193,12 @@ public:
     // ---- rendering (KsPreviewRender.cpp) -----------------------------------------------
     // Rebuilds the current page's metafile from its records and the bands; with
     // Repaint invalidates the on-screen page.
+    // A command or band that cannot be drawn is left out, the rest of the page drawn,
+    // and the error reported through Application->HandleException.
     void RenderPage(bool Repaint);
+    // For a band whose setting changed: renders, and raises the band's own error (the
+    // other failures are reported).
+    void RenderPageFor(const TKsHeaderFooter* Band);
 
     // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
     TKsHeaderFooter* Header() const { return header_.get(); }
@@ -342,8 +349,21 @@ private:
     void ClickZoom(KsPlatform::TMouseButton Button, int32_t X, int32_t Y);
     void BoxZoom();
     void WheelZoom(int32_t Steps, KsPlatform::TPoint MousePos);
+    // Layout helpers (KsPreviewLayout.cpp): everything a layout pass needs, asked
+    // and checked without touching the page, then applied.
+    struct TLayout {
+        int32_t Zoom = 0;
+        int32_t SheetWidth = 0;
+        int32_t SheetHeight = 0;
+        int32_t Border = 0;
+        int32_t PanelWidth = 0;
+        int32_t PanelHeight = 0;
+    };
+    TLayout PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const;
+    void ApplyLayout(const TLayout& Layout);
     // Drawing helpers (KsPreviewDrawing.cpp).
     void StoreDrawState(TKsMetaFileRec& Rec) const;
+    void CheckPrinterFont() const;  // EInvalidOp for a text size the printer cannot take
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
     std::unique_ptr<TKsMetaFileRec> NewRecord(TKsRecordKind Kind, bool WithDrawState) const;
     void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);
@@ -352,7 +372,21 @@ private:
                                               TKsMeasurement Measurement) const;
     void RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                         double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
-    // Rendering helpers (KsPreviewRender.cpp).
+    // Rendering helpers (KsPreviewRender.cpp). A part of the page that could not be
+    // drawn: a command (its index in Commands) or a band.
+    static constexpr ptrdiff_t kHeaderPart = -1;
+    static constexpr ptrdiff_t kFooterPart = -2;
+    static constexpr ptrdiff_t kNoPart = -3;
+    struct TRenderFault {
+        ptrdiff_t Part;
+        std::exception_ptr Error;
+    };
+    using TRenderFaults = std::vector<TRenderFault>;
+    // What RenderPage asks before it changes anything: the page and the sheet.
+    void CheckRenderable() const;
+    TRenderFaults DrawPage(bool Repaint);
+    // Raises the fault of part Raised, if any; reports the first of the others.
+    void ReportFaults(const TRenderFaults& Faults, ptrdiff_t Raised);
     void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
     void DrawTable(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
     void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);

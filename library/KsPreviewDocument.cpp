@@ -12,13 +12,24 @@ int32_t TKsPreview::NewPage()
     auto page = std::make_unique<TMetafile>();
     page->SetWidth(width);
     page->SetHeight(height);
+    TMetafile* const previousMetafile = currentMetafile_;
+    const int32_t previousPage = currentPage_;
     currentMetafile_ = page.get();
     pages_.push_back(std::move(page));
     pageCommands_.emplace_back();
     const int32_t n = PageCount();
 
-    SetCurrentPage(n);
-    RenderPage(true);
+    try {
+        SetCurrentPage(n);
+        RenderPage(true);
+    } catch (...) {
+        // The page could not be shown: it goes again, and the page before stays.
+        pages_.pop_back();
+        pageCommands_.pop_back();
+        currentPage_ = previousPage;
+        currentMetafile_ = previousMetafile;
+        throw;
+    }
     Fire(OnNewPage, this);
     return n;
 }
@@ -34,10 +45,28 @@ void TKsPreview::ClearPages()
 void TKsPreview::Clear()
 {
     // The new page needs the sheet size; ask before anything is thrown away.
-    PhysicalPageWidth(ksPixels);
-    PhysicalPageHeight(ksPixels);
+    RoundToInt32(PhysicalPageWidth(ksPixels));
+    RoundToInt32(PhysicalPageHeight(ksPixels));
+    // The old document is kept aside until the new page stands, so that a failure on
+    // the way gives it back whole.
+    TCommandList commands = std::move(commands_);
+    std::vector<std::vector<size_t>> pageCommands = std::move(pageCommands_);
+    TPageList pages = std::move(pages_);
+    TMetafile* const metafile = currentMetafile_;
+    const int32_t current = currentPage_;
     ClearPages();
-    NewPage();
+    try {
+        NewPage();
+    } catch (...) {
+        commands_ = std::move(commands);
+        pageCommands_ = std::move(pageCommands);
+        pages_ = std::move(pages);
+        currentMetafile_ = metafile;
+        currentPage_ = current;
+        throw;
+    }
+    commands.clear();
+    pages.clear();
     Fire(OnClear, this);
     Fire(OnPageChange, this);
 }
@@ -46,6 +75,10 @@ void TKsPreview::SetCurrentPage(int32_t Value)
 {
     if (Value == currentPage_) return;
     if (Value < 1 || Value > PageCount()) RaiseListIndexError(int64_t(Value) - 1);
+    // The printer is asked before the page changes, so that one that cannot answer
+    // leaves the document on the page it shows.
+    RoundToInt32(PhysicalPageWidth(ksPixels));
+    RoundToInt32(PhysicalPageHeight(ksPixels));
     currentPage_ = Value;
     pagePaintBox_->Invalidate();
     Fire(OnPageChange, this);

@@ -39,6 +39,21 @@ int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement) 
     }
 }
 
+void TKsPreview::CheckPrinterFont() const
+{
+    // A text's font is scaled to the printer's resolution when the page is rendered
+    // (through the neighbouring size); a size that cannot be is refused here rather
+    // than at every render.
+    int32_t pixelsPerInch = 360;
+    try {
+        pixelsPerInch = GetDeviceCaps(printer_->Handle(), LOGPIXELSY);
+    } catch (const EPrinter&) {
+    }
+    const int32_t size = canvasFont_->Size();
+    MulDiv(size, pixelsPerInch, 72);
+    MulDiv(size < 144 ? size + 1 : size - 1, pixelsPerInch, 72);
+}
+
 std::unique_ptr<TKsMetaFileRec> TKsPreview::NewRecord(TKsRecordKind Kind, bool WithDrawState) const
 {
     auto rec = std::make_unique<TKsMetaFileRec>();
@@ -53,17 +68,21 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     const int32_t page = Rec->Page;
     if (page < 1 || page > static_cast<int32_t>(pageCommands_.size()))
         RaiseListIndexError(int64_t(page) - 1);
+    // What the render asks of the printer is asked before the command is appended.
+    if (Redraw) CheckRenderable();
     std::vector<size_t>& index = pageCommands_[page - 1];
     commands_.push_back(std::move(Rec));
     index.push_back(commands_.size() - 1);
     if (!Redraw) return;
+    const ptrdiff_t added = ptrdiff_t(commands_.size() - 1);
     try {
-        RenderPage(true);
+        // The new command's own failure raises; an earlier command that cannot be
+        // drawn is reported and does not cost the new one its place.
+        ReportFaults(DrawPage(true), added);
     } catch (...) {
-        // The page could not be rendered (the printer went away): take the command
-        // back, so that a failed operation leaves the document as it was.
         index.pop_back();
         commands_.pop_back();
+        // The page was drawn without it already.
         throw;
     }
     Fire(OnPageDraw, this);
@@ -97,6 +116,7 @@ void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckPrinterFont();
     auto rec = NewRecord(kKsText, true);
     rec->X1 = ConvertCoordinate(X, Measurement);
     rec->Y1 = ConvertCoordinate(Y, Measurement);
@@ -145,6 +165,7 @@ void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeas
 void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
                          TKsMeasurement Measurement, bool Redraw)
 {
+    CheckPrinterFont();
     auto rec = BoxRecord(kKsTextBox, X1, Y1, X2, Y2, Measurement);
     rec->Text = Text;
     rec->Alignment = Alignment;

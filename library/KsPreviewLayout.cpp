@@ -32,13 +32,29 @@ void RestoreScrollPercent(TControlScrollBar* Bar, int32_t ClientSize, int32_t Pe
 
 }  // namespace
 
-void TKsPreview::SetZoom(int32_t Value)
+TKsPreview::TLayout TKsPreview::PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const
 {
+    TLayout l;
     // Both limits are compared with the requested value itself.
-    int32_t z = Value;
-    if (Value < minZoom_) z = minZoom_;
-    if (Value > maxZoom_) z = maxZoom_;
+    l.Zoom = Value;
+    if (Value < minZoom_) l.Zoom = minZoom_;
+    if (Value > maxZoom_) l.Zoom = maxZoom_;
+    // Everything that can fail is asked and computed here, before the page is
+    // touched: the sheet, the zoomed size and the panel size, in 64 bits and checked.
+    // The panel takes negative sizes and borders as 0.
+    l.SheetHeight = RoundToInt32(PhysicalPageHeight(ksPixels));
+    l.SheetWidth = RoundToInt32(PhysicalPageWidth(ksPixels));
+    l.Border = std::max(0, Gutter);
+    const int32_t scaledWidth = std::max(0, MulDiv(std::max(0, l.SheetWidth), l.Zoom, 100));
+    const int32_t scaledHeight = std::max(0, MulDiv(std::max(0, l.SheetHeight), l.Zoom, 100));
+    const HDC dc = printer_->Handle();
+    l.PanelWidth = CheckedInt32(int64_t(PrinterToScreenPixels(scaledWidth, dc)) + 2 * int64_t(l.Border) + Shadow);
+    l.PanelHeight = CheckedInt32(int64_t(PrinterToScreenPixels(scaledHeight, dc)) + 2 * int64_t(l.Border) + Shadow);
+    return l;
+}
 
+void TKsPreview::ApplyLayout(const TLayout& Layout)
+{
     int32_t hPct = 0;
     int32_t vPct = 0;
     if (!creating_) {
@@ -46,22 +62,16 @@ void TKsPreview::SetZoom(int32_t Value)
         vPct = RelativeScrollPercent(VertScrollBar(), ClientHeight());
     }
 
-    // The sheet is asked first, so a printer that cannot be queried leaves the page
-    // on screen as it was.
-    const int32_t pageHeight = RoundToInt32(PhysicalPageHeight(ksPixels));
-    const int32_t pageWidth = RoundToInt32(PhysicalPageWidth(ksPixels));
     // Hidden while it is resized: no intermediate size is painted or scrolled to,
-    // and the client area below is measured without scroll bars.
+    // and the client area below is measured without scroll bars. The steps are the
+    // classic ones (sheet, zoomed, border, screen size); the values were checked.
     pagePanel_->Hide();
-    pagePanel_->SetHeight(pageHeight);
-    pagePanel_->SetWidth(pageWidth);
-    pagePanel_->ScaleSize(z, 100);
-    pagePanel_->SetBorderWidth(gutterWidth_);
-    const HDC dc = printer_->Handle();
-    pagePanel_->SetWidth(PrinterToScreenPixels(pagePanel_->Width(), dc) + 2 * pagePanel_->BorderWidth() +
-                         shadowWidth_);
-    pagePanel_->SetHeight(PrinterToScreenPixels(pagePanel_->Height(), dc) + 2 * pagePanel_->BorderWidth() +
-                          shadowWidth_);
+    pagePanel_->SetHeight(Layout.SheetHeight);
+    pagePanel_->SetWidth(Layout.SheetWidth);
+    pagePanel_->ScaleSize(Layout.Zoom, 100);
+    pagePanel_->SetBorderWidth(Layout.Border);
+    pagePanel_->SetWidth(Layout.PanelWidth);
+    pagePanel_->SetHeight(Layout.PanelHeight);
 
     // Centred on an axis where it fits; elsewhere it keeps its place.
     if (pagePanel_->Width() < ClientWidth()) pagePanel_->SetLeft((ClientWidth() - pagePanel_->Width()) / 2);
@@ -73,9 +83,11 @@ void TKsPreview::SetZoom(int32_t Value)
         RestoreScrollPercent(VertScrollBar(), ClientHeight(), vPct);
     }
 
-    zoom_ = z;
+    zoom_ = Layout.Zoom;
     Fire(OnZoom, this);
 }
+
+void TKsPreview::SetZoom(int32_t Value) { ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_)); }
 
 int32_t TKsPreview::SteppedZoom(int64_t Steps) const
 {
@@ -160,25 +172,39 @@ void TKsPreview::SetMaxZoom(int32_t Value)
 void TKsPreview::SetGutterWidth(int32_t Value)
 {
     if (Value == gutterWidth_) return;
+    // Laid out first: a width the layout cannot take is refused, nothing changed.
+    const TLayout layout = PlanLayout(zoom_, Value, shadowWidth_);
     gutterWidth_ = Value;
     pagePaintBox_->Invalidate();
-    SetZoom(zoom_);
+    ApplyLayout(layout);
 }
 
 void TKsPreview::SetShadowWidth(int32_t Value)
 {
     if (Value == shadowWidth_) return;
+    const TLayout layout = PlanLayout(zoom_, gutterWidth_, Value);
     shadowWidth_ = Value;
     pagePaintBox_->Invalidate();
-    SetZoom(zoom_);
+    ApplyLayout(layout);
 }
 
 void TKsPreview::SetOrientation(TKsOrientation Value)
 {
     // The printer first: if it refuses, neither the stored value nor the page changes.
     // The two enumerations number their values in opposite order.
+    const TPrinterOrientation previous = printer_->Orientation();
     printer_->SetOrientation(Value == ksLandscape ? poLandscape : poPortrait);
+    // The turned sheet is laid out and asked for before anything else changes; a
+    // printer that cannot answer is turned back.
+    TLayout layout;
+    try {
+        layout = PlanLayout(zoom_, gutterWidth_, shadowWidth_);
+        CheckRenderable();
+    } catch (...) {
+        printer_->SetOrientation(previous);
+        throw;
+    }
     orientation_ = Value;
-    SetZoom(zoom_);
+    ApplyLayout(layout);
     RenderPage(true);
 }

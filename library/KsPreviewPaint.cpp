@@ -6,14 +6,37 @@
 #include "KsMeasurements.h"
 #include "KsPreview.h"
 
+#include <algorithm>
+
 using namespace KsPlatform;
+
+namespace {
+
+// Paint coordinates formed in 64 bits and kept just around the paint box: what lies
+// further out is not painted anyway, and no sum overflows on the way to the device.
+struct TPaintArea {
+    int64_t Width;
+    int64_t Height;
+    int32_t X(int64_t v) const { return int32_t(std::clamp<int64_t>(v, -kSlack, Width + kSlack)); }
+    int32_t Y(int64_t v) const { return int32_t(std::clamp<int64_t>(v, -kSlack, Height + kSlack)); }
+    TRect Box(int64_t l, int64_t t, int64_t r, int64_t b) const { return Rect(X(l), Y(t), X(r), Y(b)); }
+    static constexpr int64_t kSlack = 4;  // wider than the one-pixel pen outlines
+};
+
+}  // namespace
 
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
     TCanvas* canvas = pagePaintBox_->Canvas();
     const Extended z = static_cast<Extended>(zoom_) * kOneHundredth;
-    const int32_t sw = shadowWidth_;
-    const TRect r = Rect(0, 0, pagePaintBox_->Width() - sw, pagePaintBox_->Height() - sw);
+    const int64_t sw = shadowWidth_;
+    const TPaintArea area{pagePaintBox_->Width(), pagePaintBox_->Height()};
+    const int64_t right = area.Width - sw;
+    const int64_t bottom = area.Height - sw;
+    // The sheet keeps its exact size (the picture is stretched onto it) wherever 32
+    // bits hold it.
+    const auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const TRect r = Rect(0, 0, fit(right), fit(bottom));
 
     // Sheet. Setting the brush colour also makes a clear brush solid again.
     canvas->Pen()->SetStyle(psSolid);
@@ -28,18 +51,26 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
         canvas->StretchDraw(r, pages_[static_cast<size_t>(currentPage_ - 1)].get());
 
     // Printable area: each margin converted to screen pixels and rounded, then
-    // scaled by the zoom and rounded again; the printer is asked for each one.
+    // scaled by the zoom and rounded again; the printer is asked for each one. A
+    // printer that cannot answer, or margins beyond the 32-bit range, leave the
+    // outline out; the paint goes on.
     if (margins_->ShowMargins()) {
-        const HDC dc = printer_->Handle();
-        TRect m = r;
-        m.Left += RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(LeftMargin(), dc)) * z);
-        m.Top += RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(TopMargin(), dc)) * z);
-        m.Right -= RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(RightMargin(), dc)) * z);
-        m.Bottom -= RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(BottomMargin(), dc)) * z);
-        canvas->Brush()->SetStyle(bsClear);
-        canvas->Pen()->SetColor(margins_->MarginColor());
-        canvas->Pen()->SetStyle(psDot);
-        canvas->Rectangle(m);
+        bool known = true;
+        int64_t m[4] = {};
+        try {
+            const HDC dc = printer_->Handle();
+            const int32_t margins[4] = {LeftMargin(), TopMargin(), RightMargin(), BottomMargin()};
+            for (int i = 0; i < 4; ++i)
+                m[i] = RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(margins[i], dc)) * z);
+        } catch (const Exception&) {
+            known = false;
+        }
+        if (known) {
+            canvas->Brush()->SetStyle(bsClear);
+            canvas->Pen()->SetColor(margins_->MarginColor());
+            canvas->Pen()->SetStyle(psDot);
+            canvas->Rectangle(area.Box(m[0], m[1], right - m[2], bottom - m[3]));
+        }
     }
 
     // Shadow: two strips, each shifted by its own thickness, so that the corner
@@ -48,7 +79,7 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
         canvas->Brush()->SetColor(shadowColor_);
         canvas->Pen()->SetColor(shadowColor_);
         canvas->Pen()->SetStyle(psSolid);
-        canvas->Rectangle(r.Right, sw, r.Right + sw, r.Bottom);
-        canvas->Rectangle(sw, r.Bottom, r.Right + sw, r.Bottom + sw);
+        canvas->Rectangle(area.Box(right, sw, right + sw, bottom));
+        canvas->Rectangle(area.Box(sw, bottom, right + sw, bottom + sw));
     }
 }

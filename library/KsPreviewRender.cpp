@@ -3,6 +3,9 @@
 #include "KsPreview.h"
 
 #include "base/SysUtils.h"
+#include "controls/Forms.h"
+
+#include <algorithm>
 
 using namespace KsPlatform;
 
@@ -31,6 +34,10 @@ struct CanvasRelease {
     std::unique_ptr<TMetafileCanvas>& canvas;
     ~CanvasRelease() { canvas.reset(); }
 };
+
+// A rule's end inset by the pen width, kept in 32 bits: an end beyond the range lies
+// far off any sheet, where the device clips it anyway.
+int32_t Saturated(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 void ApplyDrawState(TCanvas* Canvas, const TKsMetaFileRec& Rec)
 {
@@ -78,7 +85,20 @@ private:
 
 }  // namespace
 
+void TKsPreview::CheckRenderable() const
+{
+    if (currentPage_ < 1 || currentPage_ > PageCount()) RaiseListIndexError(int64_t(currentPage_) - 1);
+    RoundToInt32(PhysicalPageWidth(ksPixels));
+    RoundToInt32(PhysicalPageHeight(ksPixels));
+}
+
 void TKsPreview::RenderPage(bool Repaint)
+{
+    TRenderFaults faults = DrawPage(Repaint);
+    ReportFaults(faults, kNoPart);
+}
+
+TKsPreview::TRenderFaults TKsPreview::DrawPage(bool Repaint)
 {
     if (currentPage_ < 1 || currentPage_ > PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
@@ -92,6 +112,16 @@ void TKsPreview::RenderPage(bool Repaint)
     page->SetWidth(width);
     page->SetHeight(height);
 
+    // A record or band that cannot be drawn is left out and remembered; the rest of
+    // the page is drawn all the same.
+    TRenderFaults faults;
+    auto guarded = [&faults](ptrdiff_t part, auto&& draw) {
+        try {
+            draw();
+        } catch (const std::exception&) {
+            faults.push_back({part, std::current_exception()});
+        }
+    };
     recordingCanvas_ = std::make_unique<TMetafileCanvas>(page);
     {
         CanvasRelease release{recordingCanvas_};
@@ -99,13 +129,37 @@ void TKsPreview::RenderPage(bool Repaint)
         // Only this page's records, in recording order.
         for (const size_t index : pageCommands_[currentPage_ - 1]) {
             const TKsMetaFileRec& rec = *commands_[index];
-            ApplyDrawState(canvas, rec);
-            DrawRecord(canvas, rec);
+            guarded(ptrdiff_t(index), [&] {
+                ApplyDrawState(canvas, rec);
+                DrawRecord(canvas, rec);
+            });
         }
-        if (header_->Visible()) DrawHeader();
-        if (footer_->Visible()) DrawFooter();
+        if (header_->Visible()) guarded(kHeaderPart, [this] { DrawHeader(); });
+        if (footer_->Visible()) guarded(kFooterPart, [this] { DrawFooter(); });
     }
     if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
+    return faults;
+}
+
+void TKsPreview::ReportFaults(const TRenderFaults& Faults, ptrdiff_t Raised)
+{
+    // The part the caller is changing raises its own error; of the others, already
+    // accepted, the first is reported (once for the render) and none is raised.
+    for (const TRenderFault& f : Faults)
+        if (f.Part == Raised) std::rethrow_exception(f.Error);
+    if (Faults.empty()) return;
+    try {
+        std::rethrow_exception(Faults.front().Error);
+    } catch (const std::exception& error) {
+        Application->HandleException(error);
+    }
+}
+
+void TKsPreview::RenderPageFor(const TKsHeaderFooter* Band)
+{
+    CheckRenderable();
+    TRenderFaults faults = DrawPage(true);
+    ReportFaults(faults, Band == header_.get() ? kHeaderPart : kFooterPart);
 }
 
 void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
@@ -166,8 +220,8 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         for (int32_t i = 0; i < Rec.Cols - 1; ++i) {
             if (columns.Next(x + 0.5L)) {
                 const int64_t w = Canvas->Pen()->Width();
-                Canvas->MoveTo(columns.Last(), CheckedInt32(Rec.Y1 + w));
-                Canvas->LineTo(columns.Last(), CheckedInt32(Rec.Y2 - w));
+                Canvas->MoveTo(columns.Last(), Saturated(Rec.Y1 + w));
+                Canvas->LineTo(columns.Last(), Saturated(Rec.Y2 - w));
             }
             x += colWidth;
         }
@@ -177,8 +231,8 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         for (int32_t i = 0; i < Rec.Rows - 1; ++i) {
             if (rows.Next(y)) {
                 const int64_t w = Canvas->Pen()->Width();
-                Canvas->MoveTo(CheckedInt32(Rec.X1 + w), rows.Last());
-                Canvas->LineTo(CheckedInt32(Rec.X2 - w), rows.Last());
+                Canvas->MoveTo(Saturated(Rec.X1 + w), rows.Last());
+                Canvas->LineTo(Saturated(Rec.X2 - w), rows.Last());
             }
             y += rowHeight;
         }

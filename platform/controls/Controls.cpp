@@ -1,6 +1,10 @@
 // Helpers shared by the controls.
 #include "controls/Controls.h"
 
+#include <QWidget>
+
+#include <algorithm>
+
 #include "controls/Forms.h"
 
 namespace KsPlatform {
@@ -67,6 +71,15 @@ uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Underscore: return VK_OEM_MINUS;
     default: return 0;
     }
+}
+
+int WidgetExtent(int64_t size) { return int(std::clamp<int64_t>(size, 0, QWIDGETSIZE_MAX)); }
+
+QRect WidgetGeometry(int64_t left, int64_t top, int64_t width, int64_t height)
+{
+    constexpr int64_t kReach = int64_t(1) << 30;
+    return QRect(int(std::clamp(left, -kReach, kReach)), int(std::clamp(top, -kReach, kReach)), WidgetExtent(width),
+                 WidgetExtent(height));
 }
 
 void CallGuarded(const std::function<void()>& handler)

@@ -6,6 +6,7 @@
 
 #include <QFlags>
 #include <QObject>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,11 @@ bool IsReportedButton(Qt::MouseButton button);       // left, right or middle
 // The virtual key of a Qt key; keys of the keypad carry Qt::KeypadModifier. 0 for a
 // key without a code here.
 uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// Bounds as Qt can hold them: sizes within 0 .. QWIDGETSIZE_MAX, positions within
+// +-2^30, so that no edge Qt computes overflows. A control keeps its own bounds as
+// set; only what reaches Qt is limited.
+QRect WidgetGeometry(int64_t left, int64_t top, int64_t width, int64_t height);
+int WidgetExtent(int64_t size);  // a size limited as above
 // Runs an event handler from a Qt event: exceptions must not cross Qt's dispatch,
 // so one that escapes goes to Application->HandleException.
 void CallGuarded(const std::function<void()>& handler);

@@ -155,6 +155,10 @@ void TApplication::Terminate()
 
 void TApplication::HandleException(const std::exception& error)
 {
+    if (OnException) {
+        OnException(error);
+        return;
+    }
     const QString text = QString::fromUtf8(error.what());
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || !mainForm_) {
         qWarning().noquote() << text;

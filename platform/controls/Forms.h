@@ -104,9 +104,11 @@ public:
     QWidget* MainForm() const { return mainForm_; }
     QString Title;
 
-    // Reports an exception that escaped an event handler (a message box, or stderr
-    // when no display is shown).
+    // Reports an exception that escaped an event handler or that an operation could
+    // not raise: to OnException when assigned, else a message box, or stderr when no
+    // display is shown.
     void HandleException(const std::exception& error);
+    std::function<void(const std::exception& error)> OnException;
 
 private:
     void Register(QWidget* form);

@@ -50,7 +50,7 @@ void TPanel::Apply()
     if (box_)
         box_->UpdateScrollRange();  // positions the panel in the scrolled content
     else
-        setGeometry(left_, top_, width_, height_);
+        setGeometry(WidgetGeometry(left_, top_, width_, height_));
     RealignChildren();
     emit BoundsChanged();
 }
@@ -149,10 +149,11 @@ int32_t TPanel::BorderThickness() const
 
 int32_t TPanel::ClientInset() const
 {
-    int32_t inset = BorderThickness() + borderWidth_;
+    // Summed in 64 bits and limited to what a widget can hold.
+    int64_t inset = int64_t(BorderThickness()) + borderWidth_;
     if (bevelOuter_ != bvNone) inset += bevelWidth_;
     if (bevelInner_ != bvNone) inset += bevelWidth_;
-    return inset;
+    return WidgetExtent(inset);
 }
 
 QRect TPanel::AlignRect() const

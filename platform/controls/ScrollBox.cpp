@@ -147,11 +147,13 @@ void TScrollBox::UpdateScrollRange()
 {
     if (updating_) return;
     updating_ = true;
+    // Far edges formed in 64 bits; a range beyond 32 bits stops at the largest.
     int32_t range[2] = {0, 0};
     for (const TPanel* panel : content_) {
         if (!panel->visible_) continue;
-        range[0] = std::max(range[0], panel->left_ + panel->width_);
-        range[1] = std::max(range[1], panel->top_ + panel->height_);
+        const auto edge = [](int32_t a, int32_t b) { return int32_t(std::clamp<int64_t>(int64_t(a) + b, 0, INT32_MAX)); };
+        range[0] = std::max(range[0], edge(panel->left_, panel->width_));
+        range[1] = std::max(range[1], edge(panel->top_, panel->height_));
     }
     range_[0] = range[0];
     range_[1] = range[1];
@@ -193,7 +195,8 @@ void TScrollBox::PlaceContent()
     const int hpos = horizontalScrollBar()->value();
     const int vpos = verticalScrollBar()->value();
     for (TPanel* panel : content_)
-        panel->setGeometry(panel->left_ - hpos, panel->top_ - vpos, panel->width_, panel->height_);
+        panel->setGeometry(WidgetGeometry(int64_t(panel->left_) - hpos, int64_t(panel->top_) - vpos, panel->width_,
+                                          panel->height_));
 }
 
 void TScrollBox::resizeEvent(QResizeEvent* event)
