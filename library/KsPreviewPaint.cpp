@@ -42,7 +42,7 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(clBlack);
     canvas->Brush()->SetColor(clWhite);
-    canvas->Rectangle(r);
+    canvas->Rectangle(area.Box(0, 0, right, bottom));
 
     // Picture: the whole physical page stretched onto the sheet. Without a page
     // (only possible between ClearPages and the NewPage that follows) the sheet

@@ -17,6 +17,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace KsPlatform {
@@ -108,18 +109,23 @@ private:
         box_->ShowDrawn(area);
     }
 
-    static QRect Around(const TRect& r, const TPenData& pen)
+    // The area a shape touches, formed in 64 bits and kept within reach of the widget
+    // (what lies beyond is not shown anyway).
+    QRect Around(const TRect& r, const TPenData& pen) const
     {
-        const int grow = std::max(1, pen.Width) + 2;
-        const QRect box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
-                                QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
-        return box.adjusted(-grow, -grow, grow, grow);
+        const int64_t grow = std::max<int64_t>(1, pen.Width) + 2;
+        const int64_t reach = int64_t(std::max(box_->width(), box_->height())) + 2 * grow + 2;
+        const auto fit = [reach](int64_t v) { return int(std::clamp<int64_t>(v, -reach, reach)); };
+        return QRect(QPoint(fit(int64_t(std::min(r.Left, r.Right)) - grow), fit(int64_t(std::min(r.Top, r.Bottom)) - grow)),
+                     QPoint(fit(int64_t(std::max(r.Left, r.Right)) + grow), fit(int64_t(std::max(r.Top, r.Bottom)) + grow)));
     }
-    static QRegion Outline(const TRect& r, const TPenData& pen)
+    QRegion Outline(const TRect& r, const TPenData& pen) const
     {
         const QRect outer = Around(r, pen);
-        const int grow = outer.left() - std::min(r.Left, r.Right);  // negative
-        const QRect inner = outer.adjusted(-2 * grow, -2 * grow, 2 * grow, 2 * grow);
+        const int64_t grow = 2 * (std::max<int64_t>(1, pen.Width) + 2);
+        const auto inset = [](int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+        const QRect inner(QPoint(inset(outer.left() + grow), inset(outer.top() + grow)),
+                          QPoint(inset(outer.right() - grow), inset(outer.bottom() - grow)));
         return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
     }
     QRect Everything() const { return box_->rect(); }

@@ -149,11 +149,11 @@ int32_t TPanel::BorderThickness() const
 
 int32_t TPanel::ClientInset() const
 {
-    // Summed in 64 bits and limited to what a widget can hold.
+    // Summed in 64 bits and limited so that both sides fit a widget.
     int64_t inset = int64_t(BorderThickness()) + borderWidth_;
     if (bevelOuter_ != bvNone) inset += bevelWidth_;
     if (bevelInner_ != bvNone) inset += bevelWidth_;
-    return WidgetExtent(inset);
+    return std::min(WidgetExtent(inset), QWIDGETSIZE_MAX / 2);
 }
 
 QRect TPanel::AlignRect() const

@@ -1,0 +1,137 @@
+// Extreme integers handed to the zoom, the widths and the current page: sums are
+// formed in 64 bits, then refused (EInvalidOp, nothing changed) or clamped where the
+// Zoom setter clamps anyway; nothing wraps, and the page still paints.
+#include "KsPreview.h"
+
+#include "controls/Forms.h"
+#include "PreviewState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <climits>
+#include <string>
+
+using namespace KsPlatform;
+
+namespace {
+
+struct ZoomStepCase {
+    const char* name;
+    int32_t increment;
+    bool in;
+    int32_t expected;
+};
+
+const ZoomStepCase kZoomSteps[] = {
+    {"InByTheLargest", INT32_MAX, true, 800},      {"InByTheSmallest", INT32_MIN, true, 10},
+    {"OutByTheLargest", INT32_MAX, false, 10},     {"OutByTheSmallest", INT32_MIN, false, 800},
+    {"OutByMinusTheLargest", -INT32_MAX, false, 800}, {"InByALittleLessThanTheLargest", INT32_MAX - 20, true, 800},
+};
+
+class ExtremeZoomStep : public ::testing::TestWithParam<ZoomStepCase> {
+protected:
+    RecordingPrinterScope scope_;
+};
+
+TEST_P(ExtremeZoomStep, EndsAtTheLimitTheStepPointsTo)
+{
+    const ZoomStepCase& c = GetParam();
+    TKsPreview p;
+    p.SetZoomIncrement(c.increment);
+    c.in ? p.ZoomIn() : p.ZoomOut();
+    EXPECT_EQ(p.Zoom(), c.expected);
+    // Beyond the 32-bit range from the other end too.
+    p.SetZoom(c.expected == 800 ? 10 : 800);
+    c.in ? p.ZoomIn() : p.ZoomOut();
+    EXPECT_EQ(p.Zoom(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeZoomStep, ::testing::ValuesIn(kZoomSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Width { Gutter, Shadow };
+
+struct WidthCase {
+    const char* name;
+    Width which;
+    int32_t value;
+    bool refused;  // EInvalidOp: the panel would not fit 32 bits
+};
+
+// At zoom 25 the recording printer's sheet is 198 x 281 screen pixels; the panel is
+// that plus twice the gutter (20) plus the shadow (3), each width taken as 0 below 0.
+const WidthCase kWidths[] = {
+    {"LargestGutter", Width::Gutter, INT32_MAX, true},
+    {"HalfTheLargestGutter", Width::Gutter, INT32_MAX / 2, true},
+    {"GutterOf2To29", Width::Gutter, 1 << 29, false},
+    {"SmallestGutter", Width::Gutter, INT32_MIN, false},
+    {"LargestShadow", Width::Shadow, INT32_MAX, true},
+    {"ShadowJustTooWide", Width::Shadow, INT32_MAX - 320, true},  // 281 + 40 + it
+    {"WidestShadowThatFits", Width::Shadow, INT32_MAX - 321, false},
+    {"SmallestShadow", Width::Shadow, INT32_MIN, false},
+    {"NegativeShadow", Width::Shadow, -100, false},
+};
+
+class ExtremeWidth : public ::testing::TestWithParam<WidthCase> {
+protected:
+    RecordingPrinterScope scope_;
+};
+
+TEST_P(ExtremeWidth, IsRefusedOrLaidOutWithoutWrapping)
+{
+    const WidthCase& c = GetParam();
+    TKsPreview p;
+    p.SetBounds(0, 0, 400, 400);
+    p.show();
+    p.SetZoom(25);
+    ProcessEvents();
+    const PreviewState before = CaptureState(p);
+    int zooms = 0;
+    p.OnZoom = [&](QObject*) { ++zooms; };
+    auto set = [&] { c.which == Width::Gutter ? p.SetGutterWidth(c.value) : p.SetShadowWidth(c.value); };
+
+    if (c.refused) {
+        EXPECT_THROW(set(), EInvalidOp);
+        const PreviewState after = CaptureState(p);
+        EXPECT_EQ(before, after) << DescribeDifference(before, after);
+        EXPECT_EQ(zooms, 0);
+    } else {
+        set();
+        EXPECT_EQ(zooms, 1);
+        const int64_t gutter = c.which == Width::Gutter ? std::max(0, c.value) : 20;
+        const int64_t shadow = c.which == Width::Shadow ? c.value : 3;
+        EXPECT_EQ(p.PagePanel()->Width(), std::max<int64_t>(0, 198 + 2 * gutter + shadow));
+        EXPECT_EQ(p.PagePanel()->Height(), std::max<int64_t>(0, 281 + 2 * gutter + shadow));
+        // What reaches Qt stays within what a widget can be.
+        EXPECT_LE(p.PagePanel()->width(), QWIDGETSIZE_MAX);
+        EXPECT_GE(p.HorzScrollBar()->Range(), std::min<int64_t>(p.PagePanel()->Width(), INT32_MAX));
+    }
+    int reports = 0;
+    Application->OnException = [&](const std::exception&) { ++reports; };
+    ProcessEvents();
+    p.PaintPage(p.PagePaintBox());  // outside a paint: straight into the backing image
+    p.PagePaintBox()->PaintNow();
+    Application->OnException = nullptr;
+    EXPECT_EQ(reports, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeWidth, ::testing::ValuesIn(kWidths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExtremePage, TheSmallestAndLargestPageNumbersAreRefused)
+{
+    RecordingPrinterScope scope;
+    TKsPreview p;
+    p.NewPage();
+    for (const int32_t page : {INT32_MIN, INT32_MIN + 1, 0, 3, INT32_MAX}) {
+        SCOPED_TRACE(page);
+        const PreviewState before = CaptureState(p);
+        EXPECT_THROW(p.SetCurrentPage(page), EListError);
+        EXPECT_EQ(before, CaptureState(p));
+    }
+}
+
+}  // namespace
