@@ -35,6 +35,48 @@ TEST(TextCell, AHugeCellHeightIsFoundWithoutFollowingTheMetricsForever)
     }
 }
 
+// The kept metrics of recent fonts: each font measures as a font made afresh for it,
+// whatever was asked in between and however many fonts came and went; the colour is
+// the only setting they share across.
+TEST(FontMetricsKept, EveryFontMeasuresAsItsOwnAcrossEvictions)
+{
+    const QString text = QStringLiteral("Wide WWW and narrow iii");
+    struct Variant {
+        const char* name;
+        void (*change)(TFontData&);
+    };
+    const std::vector<Variant> variants{
+        {"as it is", [](TFontData&) {}},
+        {"bold", [](TFontData& f) { f.Style = TFontStyles(fsBold); }},
+        {"italic", [](TFontData& f) { f.Style = TFontStyles(fsItalic); }},
+        {"fixed pitch", [](TFontData& f) { f.Pitch = fpFixed; }},
+        {"another face", [](TFontData& f) { f.Name = QStringLiteral("Arial"); }},
+        {"a cell height", [](TFontData& f) { f.Height = 40; }},
+        {"a larger em", [](TFontData& f) { f.Height = -53; }},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(v.name);
+            TFontData font = TimesAt(-40);
+            v.change(font);
+            const KsText::TTextMetrics fresh(font);
+            const std::shared_ptr<const KsText::TTextMetrics> kept = KsText::MetricsOf(font);
+            EXPECT_EQ(kept->Font(), fresh.Font());
+            EXPECT_EQ(kept->Advance(text), fresh.Advance(text));
+            EXPECT_EQ(kept->CellHeight(), fresh.CellHeight());
+            EXPECT_EQ(KsText::MeasureText(text, font), QSize(fresh.Advance(text), fresh.CellHeight()));
+            font.Color = clRed;
+            EXPECT_EQ(KsText::MetricsOf(font), kept) << "the colour does not measure";
+        }
+        // More fonts than are kept push the ones above out before the next round.
+        for (int32_t h = -10; h > -20; --h) KsText::MetricsOf(TimesAt(h));
+    }
+    // Bold and regular differ: the fonts were not mixed up.
+    TFontData bold = TimesAt(-40);
+    bold.Style = TFontStyles(fsBold);
+    EXPECT_GT(KsText::MeasureText(text, bold).width(), KsText::MeasureText(text, TimesAt(-40)).width());
+}
+
 TEST(TextCell, OrdinaryCellsGetTheLargestFittingSize)
 {
     for (const int32_t cell : {7, 12, 16, 100, 117, 1000, 4000}) {

@@ -399,7 +399,8 @@ void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& 
     if (text.isEmpty()) return;
     TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
-    const KsText::TTextMetrics metrics(font);
+    const std::shared_ptr<const KsText::TTextMetrics> shared = KsText::MetricsOf(font);
+    const KsText::TTextMetrics& metrics = *shared;
     const QString line = KsText::SingleLineText(text);
     if (brush.Style == bsSolid)
         p->fillRect(QRect(origin.X, origin.Y, metrics.Advance(line), metrics.CellHeight()), ToQColor(brush.Color));
@@ -424,7 +425,8 @@ void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, c
     if (!p) return;
     if (!(text.Flags & DT_NOCLIP)) p.ClipTo(ToQRect(text.Box));
 
-    const KsText::TTextMetrics metrics(font);
+    const std::shared_ptr<const KsText::TTextMetrics> shared = KsText::MetricsOf(font);
+    const KsText::TTextMetrics& metrics = *shared;
     const QColor textColour = ToQColor(font.Color);
     p->setFont(metrics.Font());
     for (const TTextLines::Line& line : text.Lines) {

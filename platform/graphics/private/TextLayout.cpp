@@ -2,13 +2,17 @@
 
 #include "graphics/Canvas.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace KsPlatform {
 
@@ -274,6 +278,47 @@ TTextMetrics::TTextMetrics(const TFontData& data) : font_(MakeFont(data)), metri
     descent_ = metrics_.descent();
 }
 
+namespace {
+
+// The last fonts' metrics, most recent first, keyed by everything but the colour. A
+// child of the application, so no Qt font outlives it.
+class TMetricsCache : public QObject {
+public:
+    explicit TMetricsCache(QObject* application) : QObject(application) {}
+
+    std::shared_ptr<const TTextMetrics> Get(const TFontData& font)
+    {
+        TFontData key = font;
+        key.Color = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].first == key) {
+                if (i > 0) std::swap(entries_[i], entries_[0]);
+                return entries_[0].second;
+            }
+        }
+        auto metrics = std::make_shared<const TTextMetrics>(font);
+        if (entries_.size() == kEntries) entries_.pop_back();
+        entries_.insert(entries_.begin(), {key, metrics});
+        return metrics;
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    std::vector<std::pair<TFontData, std::shared_ptr<const TTextMetrics>>> entries_;
+};
+
+QPointer<TMetricsCache> metricsCache;
+
+}  // namespace
+
+std::shared_ptr<const TTextMetrics> MetricsOf(const TFontData& font)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return std::make_shared<const TTextMetrics>(font);
+    if (!metricsCache) metricsCache = new TMetricsCache(application);
+    return metricsCache->Get(font);
+}
+
 int TTextMetrics::Advance(const QString& text) const
 {
     if (text.isEmpty()) return 0;
@@ -304,14 +349,15 @@ QString SingleLineText(const QString& text)
 
 QSize MeasureText(const QString& text, const TFontData& font)
 {
-    TTextMetrics metrics(font);
-    return QSize(metrics.Advance(text), metrics.CellHeight());
+    const std::shared_ptr<const TTextMetrics> metrics = MetricsOf(font);
+    return QSize(metrics->Advance(text), metrics->CellHeight());
 }
 
 int32_t LayoutFormattedText(const QString& text, TRect& rect, unsigned flags, const TFontData& font,
                             TTextLines* layout)
 {
-    TTextMetrics metrics(font);
+    const std::shared_ptr<const TTextMetrics> shared = MetricsOf(font);
+    const TTextMetrics& metrics = *shared;
     const int lineHeight = metrics.CellHeight();
     const bool expandTabs = flags & DT_EXPANDTABS;
     const bool singleLine = flags & DT_SINGLELINE;

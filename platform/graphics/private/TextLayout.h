@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace KsPlatform {
@@ -56,6 +57,11 @@ private:
     int ascent_ = 0;
     int descent_ = 0;
 };
+
+// The metrics of a font, shared: on the application's thread the last few fonts asked
+// for are kept (a page asks for the same few over and over, and each costs a font
+// lookup and its metrics); they go with the application.
+std::shared_ptr<const TTextMetrics> MetricsOf(const TFontData& font);
 
 // Text with tab, CR and LF replaced by spaces: what a single text line shows.
 QString SingleLineText(const QString& text);
