@@ -6,6 +6,7 @@
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
+#include "PreviewWindow.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,60 @@ TEST_F(PaintBoxTest, AResizeRepaintsAtTheNewSize)
     ASSERT_TRUE(WaitUntil([&] { return paintBox->PaintCount() > paints; }));
     EXPECT_EQ(paintBox->BackingImage().size(), QSize(260, 160));
     EXPECT_EQ(paintBox->BackingImage().pixel(0, 0) & 0xFFFFFF, 0u);
+}
+
+// A box whose backing image cannot be allocated says so once, and still paints: the
+// part of it on screen shows what OnPaint draws. A size that can be had again brings
+// the backing back; the next failure is a new one and is reported again.
+TEST_F(PaintBoxTest, ABackingThatCannotBeAllocatedIsReportedOnceAndTheBoxStillPaints)
+{
+    ReportedErrors errors;
+    auto reports = [&] {
+        return errors.Messages().filter(QStringLiteral("Not enough memory for a 16777215 x 16777215 image")).size();
+    };
+    QColor ellipse = Qt::green;
+    paintBox->OnPaint = [&](QObject*) {
+        TCanvas* c = paintBox->Canvas();
+        c->Pen()->SetColor(clBlack);
+        c->Brush()->SetColor(clWhite);
+        c->Rectangle(0, 0, paintBox->Width() - 5, paintBox->Height() - 5);
+        c->Brush()->SetColor(FromQColor(ellipse));
+        c->Ellipse(20, 20, 120, 90);
+    };
+    auto shownAt = [&](int x, int y) {
+        const QImage window = box.screen()->grabWindow(box.winId()).toImage();
+        return window.pixel(paintBox->mapTo(&box, QPoint(x, y))) & 0xFFFFFF;
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        paintBox->SetAlign(alNone);
+        paintBox->setGeometry(20, 20, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // a petabyte of pixels
+        ASSERT_EQ(paintBox->size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        ellipse = round == 1 ? Qt::green : Qt::blue;
+        const int paints = paintBox->PaintCount();
+        for (int i = 0; i < 3; ++i) {
+            paintBox->Invalidate();
+            paintBox->repaint();
+        }
+        ProcessEvents();
+        EXPECT_GE(paintBox->PaintCount(), paints + 3);
+        EXPECT_TRUE(paintBox->BackingImage().isNull());
+        EXPECT_EQ(reports(), round);
+        EXPECT_EQ(shownAt(0, 0), 0x000000u);                            // border
+        EXPECT_EQ(shownAt(150, 120), 0xFFFFFFu);                        // sheet
+        EXPECT_EQ(shownAt(70, 55), QColor(ellipse).rgb() & 0xFFFFFF);  // this paint's ellipse
+
+        // Back to a size that fits: the backing holds the picture again.
+        paintBox->SetAlign(alClient);
+        ellipse = Qt::red;
+        paintBox->PaintNow();
+        ProcessEvents();
+        ASSERT_EQ(paintBox->BackingImage().size(), QSize(210, 160));
+        EXPECT_EQ(paintBox->BackingImage().pixel(70, 55) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(shownAt(70, 55), 0xFF0000u);
+        EXPECT_EQ(reports(), round);
+    }
 }
 
 // ---- mouse ------------------------------------------------------------------------------

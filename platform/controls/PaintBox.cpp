@@ -4,10 +4,15 @@
 // painter of the paint in progress; outside a paint (the rubber band) it opens a
 // painter on the backing image for the one call and repaints the area it touched,
 // so the change shows at once and OnPaint does not run.
+//
+// A backing image that cannot be allocated is reported once (until one can be had
+// again); meanwhile OnPaint paints straight onto the widget, so the view still shows
+// what it should, and drawing outside a paint shows nothing.
 
 #include "controls/Forms.h"
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
+#include "base/SysUtils.h"
 #include "graphics/private/PainterSurface.h"
 
 #include <QEvent>
@@ -35,6 +40,8 @@ TColor BackgroundOf(const QWidget* parent)
 struct TPaintBox::Impl {
     QImage image;
     bool dirty = true;  // the next paint event runs OnPaint
+    QSize failedSize;   // a backing size that could not be allocated (empty: none)
+    bool failureReported = false;
     bool painting = false;
     TCanvasSurface* paintSurface = nullptr;  // the paint in progress
     QWidget* watched = nullptr;              // the parent followed for alClient
@@ -172,17 +179,34 @@ void TPaintBox::SetCursor(TCursor v)
 const QImage& TPaintBox::BackingImage() const
 {
     Impl& d = *d_;
-    if (d.image.size() != size()) {
-        if (width() <= 0 || height() <= 0) {
-            d.image = QImage();
-        } else {
+    if (d.image.size() != size() && size() != d.failedSize) {
+        d.image = QImage();
+        d.failedSize = QSize();
+        if (width() > 0 && height() > 0) {
             // A new size needs a new paint; until then the image shows the background.
-            d.image = QImage(size(), QImage::Format_RGB32);
-            d.image.fill(ToQColor(BackgroundOf(parentWidget())));
+            QImage image(size(), QImage::Format_RGB32);
+            if (image.isNull()) {
+                d.failedSize = size();
+            } else {
+                d.failureReported = false;
+                d.image = std::move(image);
+                d.image.fill(ToQColor(BackgroundOf(parentWidget())));
+            }
             d.dirty = true;
         }
     }
     return d.image;
+}
+
+void TPaintBox::RaiseFailedBackingOnce()
+{
+    Impl& d = *d_;
+    if (d.failedSize.isEmpty() || d.failureReported) return;
+    d.failureReported = true;
+    throw EOutOfResources(QStringLiteral("Not enough memory for a %1 x %2 image to paint in; painting goes "
+                                         "straight to the screen")
+                              .arg(d.failedSize.width())
+                              .arg(d.failedSize.height()));
 }
 
 void TPaintBox::RunPaint()
@@ -190,10 +214,19 @@ void TPaintBox::RunPaint()
     BackingImage();
     Impl& d = *d_;
     d.dirty = false;  // an Invalidate from OnPaint asks for another paint
-    if (d.image.isNull()) return;
-    ++paintCount_;
+    if (d.image.isNull()) {
+        RaiseFailedBackingOnce();
+        return;
+    }
     d.image.fill(ToQColor(BackgroundOf(parentWidget())));
     QPainter painter(&d.image);
+    RunOnPaint(painter);
+}
+
+void TPaintBox::RunOnPaint(QPainter& painter)
+{
+    Impl& d = *d_;
+    ++paintCount_;
     const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
     struct PaintScope {
         Impl& d;
@@ -224,8 +257,15 @@ void TPaintBox::ShowDrawn(const QRegion& area)
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
     if (d_->dirty || d_->image.size() != size()) CallGuarded([&] { RunPaint(); });
-    if (d_->image.isNull()) return;
     QPainter painter(this);
+    if (d_->image.isNull()) {
+        // No backing: the exposed part is painted directly.
+        if (width() <= 0 || height() <= 0) return;
+        painter.setClipRegion(event->region());
+        painter.fillRect(event->rect(), ToQColor(BackgroundOf(parentWidget())));
+        CallGuarded([&] { RunOnPaint(painter); });
+        return;
+    }
     painter.drawImage(event->rect(), d_->image, event->rect());
 }
 

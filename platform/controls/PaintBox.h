@@ -11,12 +11,17 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
+
 namespace KsPlatform {
 
 // A paint box: fills its parent's client area (inside the parent's border) when
 // aligned alClient, paints through OnPaint into a backing image, and shows drawing
 // done on its Canvas outside a paint at once, without running OnPaint. The mouse
 // is captured while a button is held: moves and the release arrive even outside.
+// A backing image that cannot be allocated is reported once through
+// Application->HandleException; until one can be had, OnPaint paints the exposed
+// part straight onto the widget.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +44,8 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
 
-    // The backing image as last painted and drawn on (for tests and screenshots).
+    // The backing image as last painted and drawn on (for tests and screenshots); a
+    // null image while one of the box's size cannot be allocated.
     const QImage& BackingImage() const;
     // Runs a paint now into the backing image (as the paint cycle would).
     void PaintNow();
@@ -62,6 +68,8 @@ private:
     void FollowParent();
     void Realign();
     void RunPaint();
+    void RunOnPaint(QPainter& painter);
+    void RaiseFailedBackingOnce();
     void ShowDrawn(const QRegion& area);
     void DeliverPress(QMouseEvent* event, bool doubleClick);
     std::unique_ptr<Impl> d_;
