@@ -109,8 +109,12 @@ TEST_P(ExtremeWidth, IsRefusedOrLaidOutWithoutWrapping)
         EXPECT_LE(p.PagePanel()->width(), QWIDGETSIZE_MAX);
         EXPECT_GE(p.HorzScrollBar()->Range(), std::min<int64_t>(p.PagePanel()->Width(), INT32_MAX));
     }
+    // A paint box too large for its backing image reports that once and paints straight
+    // onto the screen; nothing else may be reported.
     int reports = 0;
-    Application->OnException = [&](const std::exception&) { ++reports; };
+    Application->OnException = [&](const std::exception& e) {
+        if (!dynamic_cast<const EOutOfResources*>(&e)) ++reports;
+    };
     ProcessEvents();
     p.PaintPage(p.PagePaintBox());  // outside a paint: straight into the backing image
     p.PagePaintBox()->PaintNow();

@@ -127,8 +127,12 @@ TEST_P(FailedOperation, ChangesNothingAndFiresNothing)
     }
     // Whatever happened, the page is on screen and paints.
     EXPECT_TRUE(p.PagePanel()->IsVisible());
+    // A paint box too large for its backing image reports that once and paints straight
+    // onto the screen; nothing else may be reported.
     int reports = 0;
-    Application->OnException = [&](const std::exception&) { ++reports; };
+    Application->OnException = [&](const std::exception& e) {
+        if (!dynamic_cast<const EOutOfResources*>(&e)) ++reports;
+    };
     p.PagePaintBox()->PaintNow();
     Application->OnException = nullptr;
     EXPECT_EQ(reports, 0);

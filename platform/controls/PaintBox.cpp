@@ -215,7 +215,7 @@ void TPaintBox::RunPaint()
     Impl& d = *d_;
     d.dirty = false;  // an Invalidate from OnPaint asks for another paint
     if (d.image.isNull()) {
-        RaiseFailedBackingOnce();
+        CallGuarded([&] { RaiseFailedBackingOnce(); });  // reported, as by the paint cycle
         return;
     }
     d.image.fill(ToQColor(BackgroundOf(parentWidget())));
