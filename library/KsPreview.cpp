@@ -89,6 +89,11 @@ void TKsPreview::Loaded()
     SetZoom(zoom_);
 }
 
+void TKsPreview::FirstShow()
+{
+    if (!laidOut_) SetZoom(zoom_);
+}
+
 void TKsPreview::SetShadowColor(TColor Value)
 {
     if (Value == shadowColor_) return;

@@ -95,8 +95,11 @@ class TKsPreview : public KsPlatform::TScrollBox {
     Q_PROPERTY(int ShadowWidth READ ShadowWidth WRITE SetShadowWidth)
     Q_PROPERTY(bool ShowShadow READ ShowShadow WRITE SetShowShadow)
     Q_PROPERTY(bool PrintProgressBox READ PrintProgressBox WRITE SetPrintProgressBox)
-    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom)
+    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom NOTIFY zoomChanged)
     Q_PROPERTY(int ZoomIncrement READ ZoomIncrement WRITE SetZoomIncrement)
+    // The document's state for Qt bindings, never streamed.
+    Q_PROPERTY(int CurrentPage READ CurrentPage NOTIFY pageChanged STORED false)
+    Q_PROPERTY(int PageCount READ PageCount NOTIFY pageCountChanged STORED false)
     Q_CLASSINFO("default:AllowMouseZoom", "true")
     Q_CLASSINFO("default:GutterWidth", "20")
     Q_CLASSINFO("default:MinZoom", "10")
@@ -118,6 +121,8 @@ public:
     Q_INVOKABLE explicit TKsPreview(QWidget* Owner = nullptr);
     ~TKsPreview() override;
     // After form streaming: the first layout pass (the Zoom setter at the current Zoom).
+    // A preview created in code gets that pass when it is first shown, unless a layout
+    // pass (Loaded, the Zoom setter) came before.
     void Loaded() override;
 
     // ---- events: notification callables, sender the preview, skipped when empty ----
@@ -130,6 +135,24 @@ public:
     KsPlatform::TNotifyEvent OnPrintProgress;
     KsPlatform::TNotifyEvent OnNewPage;
     KsPlatform::TNotifyEvent OnZoom;
+
+signals:
+    // Qt signals beside the callables, any number of listeners each. They are emitted
+    // right after the callable of the same moment:
+    //   pageChanged       with OnPageChange (CurrentPage)
+    //   pageCountChanged  with OnNewPage (PageCount; Clear ends with 1)
+    //   zoomChanged       with OnZoom, after every layout pass (Zoom)
+    //   printStarted      with BeforePrint
+    //   printFinished     when a job that announced printStarted is over and the view
+    //                     restored: true after AfterPrint, false when it was cancelled
+    //                     (after OnAbortPrint, if that fired) or failed.
+    void pageChanged(int page);
+    void pageCountChanged(int count);
+    void zoomChanged(int zoom);
+    void printStarted();
+    void printFinished(bool completed);
+
+public:
 
     // ---- page store (KsPreviewDocument.cpp) -----------------------------------------
     // Appends an empty page sized to the printer's sheet and makes it current;
@@ -326,6 +349,11 @@ protected:
     // or = (main block or keypad): zoom in; Ctrl with -: zoom out; arrows scroll by
     // the bars' increment (KsPreviewKeys.cpp).
     void KeyDown(uint16_t& Key, KsPlatform::TShiftState Shift) override;
+    // A page that fits the view on an axis is centred on it again; nothing else
+    // changes: no OnZoom, no render (KsPreviewLayout.cpp).
+    void Resize() override;
+    // The first layout pass when none came before (KsPreview.cpp).
+    void FirstShow() override;
 
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
@@ -436,4 +464,5 @@ private:
     KsPlatform::TPoint bandAnchor_;        // rubber band X1, Y1 (the press point)
     KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again
     int32_t wheelDelta_ = 0;               // wheel movement short of a whole notch
+    bool laidOut_ = false;                 // a layout pass has run
 };

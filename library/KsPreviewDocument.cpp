@@ -31,6 +31,7 @@ int32_t TKsPreview::NewPage()
         throw;
     }
     Fire(OnNewPage, this);
+    emit pageCountChanged(n);
     return n;
 }
 
@@ -69,6 +70,7 @@ void TKsPreview::Clear()
     pages.clear();
     Fire(OnClear, this);
     Fire(OnPageChange, this);
+    emit pageChanged(currentPage_);
 }
 
 void TKsPreview::SetCurrentPage(int32_t Value)
@@ -82,6 +84,7 @@ void TKsPreview::SetCurrentPage(int32_t Value)
     currentPage_ = Value;
     pagePaintBox_->Invalidate();
     Fire(OnPageChange, this);
+    emit pageChanged(currentPage_);
     RenderPage(true);
 }
 

@@ -84,7 +84,29 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
     }
 
     zoom_ = Layout.Zoom;
+    laidOut_ = true;
     Fire(OnZoom, this);
+    emit zoomChanged(zoom_);
+}
+
+void TKsPreview::Resize()
+{
+    // Before the first layout pass the panel still has its construction size.
+    if (!pagePanel_ || !pagePanel_->IsVisible()) return;
+    // The bars the view shows once the page is centred where it fits without any: the
+    // ones shown now may be there only because of the page's old place.
+    const int32_t w = pagePanel_->Width();
+    const int32_t h = pagePanel_->Height();
+    const QSize full = ClientSizeWith(false, false);
+    const int64_t left = w < full.width() ? (full.width() - w) / 2 : pagePanel_->Left();
+    const int64_t top = h < full.height() ? (full.height() - h) / 2 : pagePanel_->Top();
+    bool horzBar = false;
+    bool vertBar = false;
+    BarsFor(static_cast<int32_t>(std::min<int64_t>(left + w, std::numeric_limits<int32_t>::max())),
+            static_cast<int32_t>(std::min<int64_t>(top + h, std::numeric_limits<int32_t>::max())), horzBar, vertBar);
+    const QSize client = ClientSizeWith(horzBar, vertBar);
+    if (w < client.width()) pagePanel_->SetLeft((client.width() - w) / 2);
+    if (h < client.height()) pagePanel_->SetTop((client.height() - h) / 2);
 }
 
 void TKsPreview::SetZoom(int32_t Value) { ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_)); }

@@ -60,6 +60,7 @@ void TKsPreview::Print()
     int32_t quarter = 1;
     bool firstPlacement = true;
     int32_t placements = 0;
+    bool announced = false;  // printStarted went out
 
     // The page the host had, rendered again for the printer's own orientation (a job
     // with two pages per sheet rebuilt it for the landscape sheet), without
@@ -118,6 +119,8 @@ void TKsPreview::Print()
             printer->SetOrientation(savedOrientation);
             Fire(OnAbortPrint, this);
             restorePage();
+            announced = false;
+            emit printFinished(false);
             return true;
         }
         if (progressStep && printProgressBox_) StepWithPause();
@@ -130,6 +133,8 @@ void TKsPreview::Print()
         if (pagesPerSheet_ == ksTwoPages) printer->SetOrientation(poLandscape);
         ShowPrintProgress();
         Fire(BeforePrint, this);
+        announced = true;
+        emit printStarted();
         printer->BeginDoc();
 
         if (collate_) {
@@ -165,6 +170,8 @@ void TKsPreview::Print()
             printer->Abort();
             printer->SetOrientation(savedOrientation);
             restorePage();
+            announced = false;
+            emit printFinished(false);
             return;
         }
         printer->EndDoc();
@@ -175,6 +182,8 @@ void TKsPreview::Print()
             frmProgress = nullptr;
         }
         restorePage();
+        announced = false;
+        emit printFinished(true);
     } catch (...) {
         // Nothing half-done: the printer's job goes (nothing reaches the printer), the
         // form hides, and the view is as it was; then the failure goes on unchanged.
@@ -187,6 +196,14 @@ void TKsPreview::Print()
             printer->SetOrientation(savedOrientation);
             restorePage();
         } catch (...) {
+        }
+        // A listener's failure must not replace the job's own.
+        if (announced) {
+            try {
+                announced = false;
+                emit printFinished(false);
+            } catch (...) {
+            }
         }
         throw;
     }

@@ -81,7 +81,6 @@ TEST_F(ControlTest, DeclaredDefaultsMatchTheConstructedState)
 TEST_F(ControlTest, KeepsTheConstructionBoundsUntilTheFirstLayoutPass)
 {
     TKsPreview& p = *preview_;
-    ShowPreview();
     EXPECT_EQ(zooms_, 0);
     EXPECT_EQ(p.PagePanel()->Left(), 0);
     EXPECT_EQ(p.PagePanel()->Top(), 0);
@@ -95,7 +94,7 @@ TEST_F(ControlTest, KeepsTheConstructionBoundsUntilTheFirstLayoutPass)
     EXPECT_EQ(p.PagePaintBox()->y(), 20);
     EXPECT_EQ(p.PagePaintBox()->parentWidget(), p.PagePanel());
 
-    p.SetZoom(25);  // the first pass: the page's own size
+    ShowPreview();  // the first pass, on the first show: the page's own size
     EXPECT_EQ(zooms_, 1);
     EXPECT_EQ(p.PagePanel()->Width(), 241);
     EXPECT_EQ(p.PagePaintBox()->Width(), 201);

@@ -31,18 +31,15 @@ protected:
         };
     }
 
-    // Shows the preview with a client area of the given size (no scroll bars).
+    // Shows the preview at the size whose client area, without scroll bars, is the
+    // given one. It never passes through another size, so a resize does not centre
+    // the page anywhere else first.
     void ShowWithClient(int32_t width, int32_t height)
     {
         TKsPreview& p = *preview_;
-        p.SetBounds(0, 0, 2000, 2000);
+        const QSize client = p.ClientSizeWith(false, false);
+        p.SetBounds(0, 0, width + p.Width() - client.width(), height + p.Height() - client.height());
         p.show();
-        ProcessEvents();
-        ASSERT_FALSE(p.HorzScrollBar()->IsScrollBarVisible());
-        ASSERT_FALSE(p.VertScrollBar()->IsScrollBarVisible());
-        const int32_t frameW = p.Width() - p.ClientWidth();
-        const int32_t frameH = p.Height() - p.ClientHeight();
-        p.SetBounds(0, 0, width + frameW, height + frameH);
         ProcessEvents();
     }
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShowEvent>
 #include <QWheelEvent>
 #include <QStyle>
 #include <QStyleOption>
@@ -203,6 +204,18 @@ void TScrollBox::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
+    // The viewport's resizes arrive here too; only the box's own call Resize.
+    if (size() == lastSize_) return;
+    lastSize_ = size();
+    CallGuarded([this] { Resize(); });
+}
+
+void TScrollBox::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    CallGuarded([this] { FirstShow(); });
 }
 
 void TScrollBox::scrollContentsBy(int, int) { PlaceContent(); }

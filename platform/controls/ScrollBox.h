@@ -109,8 +109,14 @@ protected:
     // returns whether the wheel was handled; KeyDown sets Key to 0 when it was.
     virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+    // After every change of the box's own size (not of the viewport's, when a bar
+    // comes or goes), once the scroll range has been re-read.
+    virtual void Resize() {}
+    // Once, when the box is shown for the first time.
+    virtual void FirstShow() {}
 
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -137,6 +143,8 @@ private:
     bool barShown_[2] = {false, false};
     bool updating_ = false;
     bool clickPressed_ = false;
+    bool shownOnce_ = false;
+    QSize lastSize_;  // the box's size at the last Resize call
 };
 
 }  // namespace KsPlatform

@@ -152,8 +152,8 @@ int main(int argc, char** argv)
         preview.TextOut(25, 200, QStringLiteral("KsPreview"), ksMillimeters, true);
         preview.setWindowTitle(QStringLiteral("KsPreview on Xvfb"));
         preview.setGeometry(40, 30, 560, 520);
-        preview.show();
         preview.SetZoom(50);
+        preview.show();
         TPaintBox* box = preview.PagePaintBox();
         Check(PumpUntil([&] { return preview.isVisible() && box->PaintCount() > 0; }), "the preview shows and paints");
         Pump(300);
