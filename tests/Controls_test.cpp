@@ -481,6 +481,8 @@ TEST_F(PaintBoxTest, ABackingThatCannotBeAllocatedIsReportedOnceAndTheBoxStillPa
         EXPECT_EQ(shownAt(0, 0), 0x000000u);                            // border
         EXPECT_EQ(shownAt(150, 120), 0xFFFFFFu);                        // sheet
         EXPECT_EQ(shownAt(70, 55), QColor(ellipse).rgb() & 0xFFFFFF);  // this paint's ellipse
+        if (round == 1)
+            box.screen()->grabWindow(box.winId()).save(ArtifactPath("controls_paintbox_without_backing.png"));
 
         // Back to a size that fits: the backing holds the picture again.
         paintBox->SetAlign(alClient);

@@ -234,6 +234,8 @@ TEST_F(Playback, TextBoxLinesOnScreenAreThePrintedLinesAtEveryZoom)
     preview->RenderPage(false);
     const TMetafile& page = *preview->CurrentMetafile();
 
+    for (const int32_t zoom : {37, 100, 250}) Paint(zoom).save(ArtifactPath(QStringLiteral("text_boxes_zoom%1.png").arg(zoom)));
+
     LineCollector printed;
     page.Play(printed, Rect(0, 0, page.Width(), page.Height()));
     ASSERT_GE(printed.lines.size(), 9u);  // each box breaks into lines
