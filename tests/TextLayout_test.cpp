@@ -4,6 +4,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/private/TextLayout.h"
+#include "streaming/Streaming.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,25 @@ TEST(TextCell, TextOutWithAHugeNegativeFontSizeIsRecordedAndRendered)
     const auto texts = RecordsOf(*preview.CurrentMetafile(), TMetaRecordKind::Text);
     ASSERT_FALSE(texts.empty());
     EXPECT_GT(texts.front()->Font.Height, 20'000);
+}
+
+// A form text that asks for a band font far taller than fonts are made for reads, and
+// the page renders with it (the band's text measured in that font).
+TEST(TextCell, AFormTextWithAHugeBandFontHeightReads)
+{
+    RecordingPrinterScope printer;
+    for (const int32_t height : {30'000, 2'000'000}) {
+        SCOPED_TRACE(height);
+        TKsPreview preview;
+        ReadComponent(QStringLiteral("object P: TKsPreview\n  Header.Text = 'Hg'\n  Header.Font.Height = %1\nend")
+                          .arg(height),
+                      &preview);
+        EXPECT_EQ(preview.Header()->Font()->Height(), height);
+        preview.RenderPage(false);
+        const auto texts = RecordsOf(*preview.CurrentMetafile(), TMetaRecordKind::Text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_GT(texts.front()->Font.Height, 20'000);
+    }
 }
 
 QString Words(qsizetype length)
