@@ -66,8 +66,12 @@ void TKsPreview::Clear()
         currentPage_ = current;
         throw;
     }
-    commands.clear();
-    pages.clear();
+    // The old document goes, and the memory it held goes back to the system: small
+    // records freed in their millions stay with the allocator otherwise.
+    commands = TCommandList();
+    pageCommands = {};
+    pages = TPageList();
+    ReleaseFreedMemory();
     Fire(OnClear, this);
     Fire(OnPageChange, this);
     emit pageChanged(currentPage_);

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cfenv>
 #include <cmath>
@@ -199,5 +201,7 @@ void Sleep(uint32_t milliseconds)
 }
 
 uint64_t SleptMilliseconds() { return sleptMilliseconds.load(); }
+
+void ReleaseFreedMemory() { malloc_trim(0); }
 
 }  // namespace KsPlatform

@@ -116,5 +116,8 @@ void Sleep(uint32_t milliseconds);
 // The milliseconds asked of Sleep so far in this process, on every thread: lets a
 // caller see whether an operation paused, and for how long it meant to.
 uint64_t SleptMilliseconds();
+// Hands the memory this process has freed back to the system where the allocator
+// keeps it for reuse (after a large document is thrown away).
+void ReleaseFreedMemory();
 
 }  // namespace KsPlatform
