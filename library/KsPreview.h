@@ -18,6 +18,7 @@
 //   KsPreviewPrint.cpp       Print, ShowPrintProgress
 //   KsPreviewMouse.cpp       click and box zoom, rubber band, panning; the wheel
 //   KsPreviewKeys.cpp        the keys of the focused preview
+//   KsPreviewExport.cpp      ExportPdf, PageImage
 
 #include "base/Classes.h"
 #include "base/SysUtils.h"
@@ -32,6 +33,7 @@
 #include "KsTypes.h"
 #include "printing/Printer.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -331,6 +333,19 @@ public:
     // shows it when PrintProgressBox is set. Called by Print.
     void ShowPrintProgress();
     bool PrintingJob() const { return printingJob_; }
+
+    // ---- exports (KsPreviewExport.cpp) ------------------------------------------------------
+    // Every page in order, one to a sheet, through a PDF printer of its own writing File
+    // (the built-in PDF printer's paper and resolution, the preview's orientation). No
+    // print events fire. The file is complete or untouched: a file that cannot be
+    // written raises EPrinter naming it, and a failure part way leaves no partial file.
+    // The current page stays, rendered again. EPrinter while a job of this preview runs.
+    void ExportPdf(const QString& File);
+    // Page (1-based) as an image at Dpi dots per inch, rendered afresh on white paper.
+    // EListError for a page outside 1 .. PageCount, EInvalidOp for Dpi outside
+    // 1 .. kMaxImageDpi, EOutOfResources when the image cannot be allocated.
+    static constexpr int32_t kMaxImageDpi = 2400;
+    QImage PageImage(int32_t Page, int32_t Dpi);
 
     // ---- mouse zoom and panning: handlers of PagePaintBox (KsPreviewMouse.cpp) ------------------
     // A click (less than 8 pixels of movement) zooms in with the left button and out

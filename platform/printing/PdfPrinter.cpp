@@ -42,10 +42,60 @@ QString TPdfPrinterDevice::OutputFileFor(const QString& title) const
     return QDir::home().filePath(name);
 }
 
+namespace {
+
+struct TPaperSpec {
+    int32_t width;   // portrait, pixels at 600 per inch
+    int32_t height;
+    QPageSize::PageSizeId id;
+};
+
+TPaperSpec SpecOf(TPdfPaper paper)
+{
+    switch (paper) {
+    case TPdfPaper::A4: return {TPdfPrinterDevice::kPaperWidth, TPdfPrinterDevice::kPaperHeight, QPageSize::A4};
+    case TPdfPaper::Letter: return {5100, 6600, QPageSize::Letter};
+    case TPdfPaper::Legal: return {5100, 8400, QPageSize::Legal};
+    case TPdfPaper::A3: return {TPdfPrinterDevice::kPaperHeight, 2 * TPdfPrinterDevice::kPaperWidth, QPageSize::A3};
+    case TPdfPaper::A5: return {TPdfPrinterDevice::kPaperHeight / 2, TPdfPrinterDevice::kPaperWidth, QPageSize::A5};
+    }
+    return {TPdfPrinterDevice::kPaperWidth, TPdfPrinterDevice::kPaperHeight, QPageSize::A4};
+}
+
+// A length given in pixels at 600 per inch, at ppi pixels per inch.
+int32_t AtResolution(int32_t pixelsAt600, int32_t ppi)
+{
+    if (ppi == TPdfPrinterDevice::kPixelsPerInch) return pixelsAt600;
+    return RoundToInt32(Extended(pixelsAt600) * ppi / TPdfPrinterDevice::kPixelsPerInch);
+}
+
+}  // namespace
+
+void TPdfPrinterDevice::SetPaper(TPdfPaper paper)
+{
+    if (job_) RaisePrintingInProgress();
+    paper_ = paper;
+}
+
+void TPdfPrinterDevice::SetPixelsPerInch(int32_t value)
+{
+    if (job_) RaisePrintingInProgress();
+    if (value < kMinPixelsPerInch || value > kMaxPixelsPerInch)
+        throw EPrinter(QStringLiteral("The resolution %1 pixels per inch is outside %2 .. %3")
+                           .arg(value)
+                           .arg(kMinPixelsPerInch)
+                           .arg(kMaxPixelsPerInch));
+    pixelsPerInch_ = value;
+}
+
 TPrinterSheet TPdfPrinterDevice::PortraitSheet() const
 {
-    return TPrinterSheet{kPixelsPerInch, kPixelsPerInch, kPaperWidth, kPaperHeight, kMargin, kMargin,
-                         kPaperWidth - 2 * kMargin, kPaperHeight - 2 * kMargin};
+    const TPaperSpec spec = SpecOf(paper_);
+    const int32_t ppi = pixelsPerInch_;
+    const int32_t width = AtResolution(spec.width, ppi);
+    const int32_t height = AtResolution(spec.height, ppi);
+    const int32_t margin = AtResolution(kMargin, ppi);
+    return TPrinterSheet{ppi, ppi, width, height, margin, margin, width - 2 * margin, height - 2 * margin};
 }
 
 void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)
@@ -56,7 +106,7 @@ void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orien
     if (!job->file.open(QIODevice::WriteOnly))
         throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(target, job->file.errorString()));
     const QRect printable = PrintableArea(*this, orientation);
-    job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(QPageSize::A4), kPixelsPerInch,
+    job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(SpecOf(paper_).id), pixelsPerInch_,
                                                     orientation, printable, title);
     job_ = std::move(job);
 }
@@ -78,6 +128,13 @@ void TPdfPrinterDevice::EndJob()
     if (!job->file.commit())
         throw EPrinter(QStringLiteral("Cannot write the file \"%1\": %2").arg(job->file.fileName(), job->file.errorString()));
     lastOutputFile_ = job->file.fileName();
+}
+
+TPdfPrinterDevice* FindPdfPrinter(const TPrinter& printer)
+{
+    for (int i = 0; i < printer.Printers().size(); ++i)
+        if (auto* pdf = dynamic_cast<TPdfPrinterDevice*>(printer.DeviceAt(i))) return pdf;
+    return nullptr;
 }
 
 void TPdfPrinterDevice::AbortJob()

@@ -60,8 +60,20 @@ void TPrinter::SetPrinterIndex(int index)
 
 TPrinterDevice* TPrinter::Device() const
 {
-    if (index_ < 0 || index_ >= int(devices_.size())) return nullptr;
-    return devices_[size_t(index_)].get();
+    if (override_) return override_;
+    return DeviceAt(index_);
+}
+
+TPrinterDevice* TPrinter::DeviceAt(int index) const
+{
+    if (index < 0 || index >= int(devices_.size())) return nullptr;
+    return devices_[size_t(index)].get();
+}
+
+void TPrinter::SetDeviceOverride(TPrinterDevice* device)
+{
+    if (printing_) RaisePrintingInProgress();
+    override_ = device;
 }
 
 int TPrinter::AddDevice(std::unique_ptr<TPrinterDevice> device)

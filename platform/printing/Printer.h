@@ -53,6 +53,12 @@ public:
     int PrinterIndex() const { return index_; }  // -1: no device
     void SetPrinterIndex(int index);             // EPrinter while printing or out of range
     TPrinterDevice* Device() const;              // nullptr when there is none
+    TPrinterDevice* DeviceAt(int index) const;   // nullptr outside 0 .. count - 1
+    // Sends everything (queries and jobs) to device instead of the selected one until
+    // called with nullptr; the device is neither owned nor listed. EPrinter while
+    // printing. Used for one-off jobs such as an export.
+    void SetDeviceOverride(TPrinterDevice* device);
+    TPrinterDevice* DeviceOverride() const { return override_; }
     // Adds a device; returns its index. The first device added becomes selected.
     int AddDevice(std::unique_ptr<TPrinterDevice> device);
     // Replaces all devices (tests install a recording printer this way).
@@ -89,6 +95,7 @@ private:
     class PrinterCanvas;
     std::vector<std::unique_ptr<TPrinterDevice>> devices_;
     int index_ = -1;
+    TPrinterDevice* override_ = nullptr;
     TPrinterOrientation orientation_ = poPortrait;
     bool printing_ = false;
     bool aborted_ = false;
