@@ -1,0 +1,379 @@
+// TKsPreviewDialog on a three-page document: each tool through real clicks and keys,
+// the page field, the zoom box, the printer choice, printing, the PDF export read
+// back with pdfinfo, and the kept size and zoom.
+#include "KsPreviewDialog.h"
+
+#include "base/SysUtils.h"
+#include "printing/PdfPrinter.h"
+#include "printing/PrintDialog.h"
+#include "PdfReadback.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace KsPlatform;
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Settings in a folder of the test's own.
+        QCoreApplication::setOrganizationName(QStringLiteral("KsPreviewDialogTest"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.Path());
+        Make();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        SetPrintDialogHook(nullptr);
+    }
+
+    // A dialog with three pages, page 1 current, shown at 700 x 800.
+    void Make()
+    {
+        dialog = std::make_unique<TKsPreviewDialog>();
+        TKsPreview* p = dialog->Preview();
+        p->SetPrintProgressBox(false);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) p->NewPage();
+            p->CanvasFont()->SetSize(36);
+            p->TextOut(30, 40, QStringLiteral("Page %1").arg(page), ksMillimeters, false);
+            p->Rectangle(30, 70, 180, 150, ksMillimeters, true);
+        }
+        p->FirstPage();
+        dialog->show();
+        ProcessEvents();
+    }
+
+    TKsPreview& Preview() const { return *dialog->Preview(); }
+
+    // A left click on the tool's button in the toolbar.
+    void Click(const char* name)
+    {
+        QAction* action = dialog->Action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        QWidget* button = dialog->ToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ProcessEvents();
+    }
+
+    void Type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        ProcessEvents();
+    }
+
+    TempDir settingsDir;
+    RecordingPrinterScope scope;
+    std::unique_ptr<TKsPreviewDialog> dialog;
+};
+
+// ---- the tools -------------------------------------------------------------------------------
+
+TEST_F(DialogTest, EachPageToolMovesThroughTheDocumentAndTheFieldFollows)
+{
+    const struct {
+        const char* tool;
+        int page;
+        bool firstEnabled, lastEnabled;
+    } steps[] = {
+        {"nextPage", 2, true, true},
+        {"nextPage", 3, true, false},
+        {"previousPage", 2, true, true},
+        {"firstPage", 1, false, true},
+        {"lastPage", 3, true, false},
+    };
+    EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("1 / 3"));
+    EXPECT_FALSE(dialog->Action(QStringLiteral("previousPage"))->isEnabled());
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tool);
+        Click(s.tool);
+        EXPECT_EQ(Preview().CurrentPage(), s.page);
+        EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("%1 / 3").arg(s.page));
+        EXPECT_EQ(dialog->Action(QStringLiteral("firstPage"))->isEnabled(), s.firstEnabled);
+        EXPECT_EQ(dialog->Action(QStringLiteral("previousPage"))->isEnabled(), s.firstEnabled);
+        EXPECT_EQ(dialog->Action(QStringLiteral("nextPage"))->isEnabled(), s.lastEnabled);
+        EXPECT_EQ(dialog->Action(QStringLiteral("lastPage"))->isEnabled(), s.lastEnabled);
+    }
+    // A page added by the host shows in the field.
+    Preview().NewPage();
+    EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("4 / 4"));
+}
+
+TEST_F(DialogTest, ThePageFieldTakesANumber)
+{
+    const struct {
+        const char* typed;
+        int page;  // from page 1
+    } cases[] = {
+        {"3", 3}, {" 2 ", 2}, {"2 / 3", 2}, {"0", 1}, {"4", 1}, {"abc", 1}, {"", 1}, {"-2", 1}, {"99999999999", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Preview().FirstPage();
+        Type(dialog->PageField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Preview().CurrentPage(), c.page);
+        EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("%1 / 3").arg(c.page)) << "a refused entry gives way";
+    }
+}
+
+TEST_F(DialogTest, ZoomToolsAndTheZoomBox)
+{
+    Preview().SetZoom(50);
+    EXPECT_EQ(dialog->ZoomBox()->currentText(), QStringLiteral("50%"));
+    Click("zoomIn");
+    EXPECT_EQ(Preview().Zoom(), 60);
+    EXPECT_EQ(dialog->ZoomBox()->currentText(), QStringLiteral("60%"));
+    Click("zoomOut");
+    Click("zoomOut");
+    EXPECT_EQ(Preview().Zoom(), 40);
+
+    const struct {
+        const char* typed;
+        int zoom;  // from 40
+    } cases[] = {{"120", 120}, {"75%", 75}, {" 33 % ", 33}, {"5", 10}, {"5000", 800}, {"big", 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Preview().SetZoom(40);
+        Type(dialog->ZoomBox()->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Preview().Zoom(), c.zoom);
+        EXPECT_EQ(dialog->ZoomBox()->currentText(), QStringLiteral("%1%").arg(c.zoom));
+    }
+    // A choice from the list.
+    const int index = dialog->ZoomBox()->findData(200);
+    ASSERT_GE(index, 0);
+    dialog->ZoomBox()->setCurrentIndex(index);
+    emit dialog->ZoomBox()->activated(index);
+    EXPECT_EQ(Preview().Zoom(), 200);
+
+    Preview().SetZoom(Preview().MaxZoom());
+    EXPECT_FALSE(dialog->Action(QStringLiteral("zoomIn"))->isEnabled());
+    Preview().SetZoom(Preview().MinZoom());
+    EXPECT_FALSE(dialog->Action(QStringLiteral("zoomOut"))->isEnabled());
+}
+
+TEST_F(DialogTest, FitWidthAndWholePageAreTheLargestZoomsThatFit)
+{
+    const struct {
+        const char* tool;
+        bool bothAxes;
+    } cases[] = {{"fitWidth", false}, {"wholePage", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Preview().SetZoom(300);
+        Click(c.tool);
+        const int zoom = Preview().Zoom();
+        EXPECT_FALSE(Preview().HorzScrollBar()->IsScrollBarVisible());
+        if (c.bothAxes) {
+            EXPECT_FALSE(Preview().VertScrollBar()->IsScrollBarVisible());
+        }
+        // One more percent would not fit.
+        Preview().SetZoom(zoom + 1);
+        ProcessEvents();
+        EXPECT_TRUE(Preview().HorzScrollBar()->IsScrollBarVisible() ||
+                    (c.bothAxes && Preview().VertScrollBar()->IsScrollBarVisible()));
+    }
+    Preview().SetZoom(300);
+    Click("fitWidth");
+    const int width = Preview().Zoom();
+    Click("wholePage");
+    EXPECT_LT(Preview().Zoom(), width) << "a portrait page is taller than the window is wide";
+}
+
+TEST_F(DialogTest, PortraitAndLandscapeTurnThePageAndThePrinter)
+{
+    EXPECT_TRUE(dialog->Action(QStringLiteral("portrait"))->isChecked());
+    Click("landscape");
+    EXPECT_EQ(Preview().Orientation(), ksLandscape);
+    EXPECT_EQ(Printer()->Orientation(), poLandscape);
+    EXPECT_TRUE(dialog->Action(QStringLiteral("landscape"))->isChecked());
+    EXPECT_FALSE(dialog->Action(QStringLiteral("portrait"))->isChecked());
+    EXPECT_EQ(Preview().CurrentMetafile()->Width(), 7016);
+    Click("portrait");
+    EXPECT_EQ(Preview().Orientation(), ksPortrait);
+    EXPECT_EQ(Preview().CurrentMetafile()->Width(), 4960);
+}
+
+TEST_F(DialogTest, ShortcutsRunTheToolsAndTheTooltipsNameThem)
+{
+    for (QAction* action : dialog->actions()) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        ASSERT_FALSE(action->shortcut().isEmpty());
+        EXPECT_TRUE(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)))
+            << action->toolTip().toStdString();
+    }
+    dialog->activateWindow();
+    Preview().setFocus();
+    QTest::keyClick(dialog.get(), Qt::Key_End, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 3);
+    QTest::keyClick(dialog.get(), Qt::Key_PageUp);
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+    const int zoom = Preview().Zoom();
+    QTest::keyClick(dialog.get(), Qt::Key_Minus, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(Preview().Zoom(), zoom - 10);
+}
+
+// ---- printing, the printer, the export ----------------------------------------------------------
+
+TEST_F(DialogTest, PrintSendsEveryPageToThePrinter)
+{
+    Preview().SetCurrentPage(2);
+    Click("print");
+    EXPECT_EQ(scope.Device()->Log(), QStringList({"BeginDoc", "NewPage", "NewPage", "EndDoc"}));
+    EXPECT_EQ(scope.Device()->Sheets().size(), 3u);
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+    EXPECT_TRUE(dialog->ToolBar()->isEnabled()) << "enabled again after the job";
+}
+
+TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
+{
+    auto pdf = std::make_unique<TPdfPrinterDevice>();
+    TPdfPrinterDevice* pdfDevice = pdf.get();
+    Printer()->AddDevice(std::move(pdf));
+    TempDir out;
+    const QString file = out.File(QStringLiteral("chosen.pdf"));
+
+    QString offered;
+    SetPrintDialogHook([&](TPrintDialogChoice& choice) {
+        offered = choice.PrinterName;
+        choice.ToFile = true;
+        choice.FileName = file;
+        choice.PageSize = QPageSize(QPageSize::Letter);
+        return true;
+    });
+    Click("choosePrinter");
+    EXPECT_EQ(offered, QStringLiteral("Recording printer")) << "the dialog starts on the selected printer";
+    EXPECT_EQ(Printer()->Device(), pdfDevice);
+    EXPECT_EQ(pdfDevice->OutputFile(), file);
+    EXPECT_EQ(pdfDevice->Paper(), TPdfPaper::Letter);
+    // The page is laid out and rendered for the new sheet.
+    EXPECT_EQ(Preview().CurrentMetafile()->Width(), 5100);
+
+    // Back to the recording printer by its name; Cancel changes nothing.
+    SetPrintDialogHook([&](TPrintDialogChoice& choice) {
+        EXPECT_TRUE(choice.ToFile) << "the dialog starts on the PDF printer now";
+        EXPECT_EQ(choice.FileName, file);
+        EXPECT_EQ(choice.PageSize.id(), QPageSize::Letter);
+        choice.ToFile = false;
+        choice.PrinterName = QStringLiteral("Recording printer");
+        return true;
+    });
+    Click("choosePrinter");
+    EXPECT_EQ(Printer()->PrinterIndex(), 0);
+    EXPECT_EQ(Preview().CurrentMetafile()->Width(), 4960);
+    SetPrintDialogHook([](TPrintDialogChoice& choice) {
+        choice.ToFile = true;
+        return false;
+    });
+    Click("choosePrinter");
+    EXPECT_EQ(Printer()->PrinterIndex(), 0);
+
+    // A printer the list does not hold is reported, not thrown through the event loop.
+    SetPrintDialogHook([](TPrintDialogChoice& choice) {
+        choice.ToFile = false;
+        choice.PrinterName = QStringLiteral("Gone");
+        return true;
+    });
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    Click("choosePrinter");
+    Application->OnException = nullptr;
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Gone")));
+    EXPECT_EQ(Printer()->PrinterIndex(), 0);
+}
+
+TEST_F(DialogTest, ExportPdfWritesTheFileChosen)
+{
+    TempDir out;
+    QString suggested;
+    dialog->ChooseExportFile = [&](QWidget*, const QString& s) {
+        suggested = s;
+        return out.File(QStringLiteral("document"));  // the extension is added
+    };
+    Click("exportPdf");
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".pdf")));
+    const QString file = out.File(QStringLiteral("document.pdf"));
+    const PdfInfo info = ReadPdfInfo(file);
+    ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+    EXPECT_EQ(info.Pages, 3);
+    EXPECT_EQ(info.PageSizeName, QStringLiteral("A4"));
+    QString error;
+    const QImage page = RenderPdfPage(file, 3, 50, &error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    page.save(ArtifactPath(QStringLiteral("dialog-export-page3.png")));
+    EXPECT_FALSE(DarkBounds(page).isEmpty());
+
+    // The next export offers the last file; a cancelled choice writes nothing.
+    dialog->ChooseExportFile = [&](QWidget*, const QString& s) {
+        suggested = s;
+        return QString();
+    };
+    Click("exportPdf");
+    EXPECT_EQ(suggested, file);
+    EXPECT_EQ(QDir(out.Path()).entryList(QDir::Files), QStringList{"document.pdf"});
+}
+
+// ---- kept settings ------------------------------------------------------------------------------
+
+TEST_F(DialogTest, SizeAndZoomAreKeptForTheNextDialog)
+{
+    dialog->resize(640, 560);
+    Preview().SetZoom(70);
+    ProcessEvents();
+    dialog->close();
+    dialog.reset();
+
+    Make();
+    EXPECT_EQ(dialog->size(), QSize(640, 560));
+    EXPECT_EQ(Preview().Zoom(), 70);
+    EXPECT_EQ(dialog->ZoomBox()->currentText(), QStringLiteral("70%"));
+    // Closed through done (Esc) it keeps them too.
+    Preview().SetZoom(90);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    ProcessEvents();
+    dialog.reset();
+    Make();
+    EXPECT_EQ(Preview().Zoom(), 90);
+}
+
+TEST_F(DialogTest, GrabForALook)
+{
+    dialog->resize(900, 700);
+    Preview().SetZoom(50);
+    Preview().SetCurrentPage(2);
+    ProcessEvents();
+    const QImage image = dialog->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(ArtifactPath(QStringLiteral("preview-dialog.png")));
+    // The toolbar is above the page: its strip is not the page's white.
+    EXPECT_GT(CountPixelsNot(image.copy(0, dialog->ToolBar()->height() + 5, image.width(), image.height() / 2),
+                             qRgb(255, 255, 255)),
+              0);
+}
+
+}  // namespace
