@@ -82,6 +82,14 @@ TEST_F(Playback, RecordsFarOffTheSheetPaintWhatTheSheetShowsOfThemAtAnyZoom)
     preview->Rectangle(-2e9, -2e9, 2e9, 2e9, ksPixels, false);
     preview->Arc(-2e9, -2e9, 2e9, 2e9, 2e9, 0, -2e9, 0, ksPixels, false);
     preview->Line(-2e9, 450, 2e9, 450, ksPixels, false);
+    preview->TextOut(2e9, 100, QStringLiteral("far right"), ksPixels, false);
+    preview->TextOut(-2e9, -2e9, QStringLiteral("far up left"), ksPixels, false);
+    preview->TextBox(2e9, 100, 2.1e9, 300, QStringLiteral("a box far right"), taLeftJustify, ksPixels, false);
+    preview->TextBox(-2.1e9, -2.1e9, -2e9, -2e9, QStringLiteral("a box far up left"), taCenter, ksPixels, false);
+    TPicture picture;
+    picture.SetGraphic(std::make_unique<TBitmap>(4, 4));
+    preview->StretchDraw(Rect(2'000'000'000, 100, 2'100'000'000, 200), &picture, ksPixels, false);
+    preview->StretchDraw(Rect(-2'100'000'000, -2'100'000'000, -2'000'000'000, -2'000'000'000), &picture, ksPixels, false);
     finish();
     for (size_t i = 0; i < std::size(zooms); ++i) {
         SCOPED_TRACE(zooms[i]);
