@@ -762,6 +762,48 @@ TEST(CanvasFrontEnd, PassesTheCurrentStateAndMovesThePen)
     EXPECT_EQ(canvas.PenPos(), Point(3 + canvas.TextWidth(QStringLiteral("x")), 4));
 }
 
+// After TextOut the pen stands past the text as the text's own font measured it,
+// whatever comes before the position is used; a move or a line from elsewhere forgets
+// the text.
+TEST(CanvasFrontEnd, ThePenAfterTextIsPastTheTextInItsOwnFont)
+{
+    const QString text = QStringLiteral("Pen after WWW");
+    struct Case {
+        const char* name;
+        bool withSurface;
+        std::function<void(TCanvas&)> after;  // what follows TextOut(10, 20, text)
+        bool lineFromPastTheText;             // the next LineTo starts past the text
+        TPoint expected;                      // PenPos at the end; X of -1: past the text
+    };
+    const std::vector<Case> cases{
+        {"asked at once", true, [](TCanvas&) {}, false, Point(-1, 20)},
+        {"the font grows before it is asked", true, [](TCanvas& c) { c.Font()->SetHeight(-60); }, false,
+         Point(-1, 20)},
+        {"a line from the pen", true, [](TCanvas& c) { c.LineTo(500, 90); }, true, Point(500, 90)},
+        {"a line without a surface", false, [](TCanvas& c) { c.LineTo(500, 90); }, false, Point(500, 90)},
+        {"moved away", true, [](TCanvas& c) { c.MoveTo(7, 8); }, false, Point(7, 8)},
+        {"set", false, [](TCanvas& c) { c.SetPenPos(Point(1, 2)); }, false, Point(1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog log;
+        TCanvas canvas(c.withSurface ? &log : nullptr);
+        canvas.Font()->SetName(QStringLiteral("Arial"));
+        canvas.Font()->SetHeight(-20);
+        const int32_t width = canvas.TextWidth(text);
+        ASSERT_GT(width, 60);
+        canvas.TextOut(10, 20, text);
+        c.after(canvas);
+        const TPoint expected = c.expected.X == -1 ? Point(10 + width, c.expected.Y) : c.expected;
+        EXPECT_EQ(canvas.PenPos(), expected);
+        EXPECT_EQ(canvas.PenPos(), expected) << "asked again";
+        if (c.lineFromPastTheText) {
+            ASSERT_EQ(log.calls.size(), 2u);
+            EXPECT_EQ(log.calls[1].a, Point(10 + width, 20));
+        }
+    }
+}
+
 TEST(CanvasFrontEnd, FillRectUsesTheBrushOnly)
 {
     CallLog log;

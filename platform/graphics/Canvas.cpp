@@ -29,11 +29,27 @@ void TCanvas::SetFont(const TFont* font)
     if (font && font != font_.get()) font_->Assign(font);
 }
 
-void TCanvas::MoveTo(int32_t x, int32_t y) { penPos_ = Point(x, y); }
+TPoint TCanvas::PenPos() const
+{
+    if (pendingAdvance_) {
+        penPos_.X += KsText::MeasureText(pendingAdvance_->Text, pendingAdvance_->Font).width();
+        pendingAdvance_.reset();
+    }
+    return penPos_;
+}
+
+void TCanvas::SetPenPos(TPoint p)
+{
+    pendingAdvance_.reset();
+    penPos_ = p;
+}
+
+void TCanvas::MoveTo(int32_t x, int32_t y) { SetPenPos(Point(x, y)); }
 
 void TCanvas::LineTo(int32_t x, int32_t y)
 {
-    if (surface_) surface_->Line(penPos_, Point(x, y), pen_->Data());
+    const TPoint from = PenPos();
+    if (surface_) surface_->Line(from, Point(x, y), pen_->Data());
     penPos_ = Point(x, y);
 }
 
@@ -81,8 +97,10 @@ void TCanvas::Chord(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 {
     if (surface_) surface_->Text(Point(x, y), text, font_->Data(), brush_->Data());
-    // The pen moves to the end of the text, as the classic canvas does.
-    penPos_ = Point(x + TextWidth(text), y);
+    // The pen moves to the end of the text, as the classic canvas does (measured with
+    // this font when the position is asked for).
+    penPos_ = Point(x, y);
+    pendingAdvance_ = TPendingAdvance{text, font_->Data()};
 }
 
 QSize TCanvas::TextExtent(const QString& text) const

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace KsPlatform {
 
@@ -73,8 +74,8 @@ public:
     void SetBrush(const TBrush* brush);
     void SetFont(const TFont* font);
 
-    TPoint PenPos() const { return penPos_; }
-    void SetPenPos(TPoint p) { penPos_ = p; }
+    TPoint PenPos() const;
+    void SetPenPos(TPoint p);
 
     void MoveTo(int32_t x, int32_t y);
     void LineTo(int32_t x, int32_t y);
@@ -107,7 +108,15 @@ private:
     std::unique_ptr<TPen> pen_;
     std::unique_ptr<TBrush> brush_;
     std::unique_ptr<TFont> font_;
-    TPoint penPos_;
+    // After TextOut the pen stands past the text; the text is measured when the
+    // position is next needed, since most callers never ask and measuring costs a
+    // text layout.
+    struct TPendingAdvance {
+        QString Text;
+        TFontData Font;
+    };
+    mutable TPoint penPos_;
+    mutable std::optional<TPendingAdvance> pendingAdvance_;
     TCanvasSurface* surface_ = nullptr;
 };
 
