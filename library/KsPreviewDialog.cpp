@@ -106,7 +106,14 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent) : QDialog(Parent)
     preview_->setFocus();
 }
 
-TKsPreviewDialog::~TKsPreviewDialog() = default;
+TKsPreviewDialog::~TKsPreviewDialog()
+{
+    // QDialog's destructor hides the window, which takes the focus from the page
+    // field and would run this dialog's slots on a half-destroyed object.
+    for (QObject* sender : {static_cast<QObject*>(pageField_), static_cast<QObject*>(zoomBox_),
+                            static_cast<QObject*>(zoomBox_->lineEdit()), static_cast<QObject*>(preview_)})
+        disconnect(sender, nullptr, this, nullptr);
+}
 
 QAction* TKsPreviewDialog::AddTool(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
                                    const std::function<void()>& Run)
