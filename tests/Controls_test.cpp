@@ -440,9 +440,11 @@ TEST_F(PaintBoxTest, AResizeRepaintsAtTheNewSize)
     EXPECT_EQ(paintBox->BackingImage().pixel(0, 0) & 0xFFFFFF, 0u);
 }
 
-// A box whose backing image cannot be allocated says so once, and still paints: the
-// part of it on screen shows what OnPaint draws. A size that can be had again brings
-// the backing back; the next failure is a new one and is reported again.
+// A box far larger than its view backs only what the view shows, so it paints at any
+// size. Not shown, a paint backs the whole box: an image that cannot be allocated
+// says so once, however often it is tried, and the box still paints once shown. A
+// size that can be had again brings the backing back; the next failure is a new one
+// and is reported again.
 TEST_F(PaintBoxTest, ABackingThatCannotBeAllocatedIsReportedOnceAndTheBoxStillPaints)
 {
     ReportedErrors errors;
@@ -462,6 +464,11 @@ TEST_F(PaintBoxTest, ABackingThatCannotBeAllocatedIsReportedOnceAndTheBoxStillPa
         const QImage window = box.screen()->grabWindow(box.winId()).toImage();
         return window.pixel(paintBox->mapTo(&box, QPoint(x, y))) & 0xFFFFFF;
     };
+    auto showsThePage = [&] {
+        EXPECT_EQ(shownAt(0, 0), 0x000000u);                            // border
+        EXPECT_EQ(shownAt(150, 120), 0xFFFFFFu);                        // sheet
+        EXPECT_EQ(shownAt(70, 55), QColor(ellipse).rgb() & 0xFFFFFF);  // this paint's ellipse
+    };
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -469,18 +476,32 @@ TEST_F(PaintBoxTest, ABackingThatCannotBeAllocatedIsReportedOnceAndTheBoxStillPa
         paintBox->setGeometry(20, 20, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // a petabyte of pixels
         ASSERT_EQ(paintBox->size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         ellipse = round == 1 ? Qt::green : Qt::blue;
-        const int paints = paintBox->PaintCount();
+        int paints = paintBox->PaintCount();
+        paintBox->Invalidate();
+        paintBox->repaint();
+        ProcessEvents();
+        EXPECT_GT(paintBox->PaintCount(), paints);
+        EXPECT_LE(paintBox->BackedRect().width(), panel->width());
+        EXPECT_LE(paintBox->BackedRect().height(), panel->height());
+        EXPECT_EQ(reports(), round - 1);
+        showsThePage();
+
+        box.hide();
+        for (int i = 0; i < 3; ++i) CallGuarded([&] { paintBox->PaintNow(); });
+        EXPECT_EQ(reports(), round);
+        EXPECT_TRUE(paintBox->Backing().isNull());
+        EXPECT_TRUE(paintBox->BackingImage().isNull());
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        paints = paintBox->PaintCount();
         for (int i = 0; i < 3; ++i) {
             paintBox->Invalidate();
             paintBox->repaint();
         }
         ProcessEvents();
         EXPECT_GE(paintBox->PaintCount(), paints + 3);
-        EXPECT_TRUE(paintBox->BackingImage().isNull());
         EXPECT_EQ(reports(), round);
-        EXPECT_EQ(shownAt(0, 0), 0x000000u);                            // border
-        EXPECT_EQ(shownAt(150, 120), 0xFFFFFFu);                        // sheet
-        EXPECT_EQ(shownAt(70, 55), QColor(ellipse).rgb() & 0xFFFFFF);  // this paint's ellipse
+        showsThePage();
         if (round == 1)
             box.screen()->grabWindow(box.winId()).save(ArtifactPath("controls_paintbox_without_backing.png"));
 

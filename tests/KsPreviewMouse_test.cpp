@@ -330,10 +330,18 @@ TEST_F(MouseTest, ABoxZoomThatKeepsTheSizeStillRepaintsTheBandAway)
     preview_->SetMaxZoom(100);
     View(100, {200, 300});
     const QImage page = Box()->BackingImage().copy();
+    const QRect seen = Box()->BackedRect();
     Drag(BoxPointAt({100, 100}), BoxPointAt({180, 150}), Qt::LeftButton);
     Settle();
     EXPECT_EQ(preview_->Zoom(), 100);
-    EXPECT_EQ(Box()->BackingImage(), page);
+    // The zoom scrolls: where the old and the new view overlap the pixels are the
+    // page's, and what is shown is a fresh paint.
+    const QRect both = seen & Box()->BackedRect();
+    ASSERT_GT(both.width() * both.height(), 100 * 100);
+    EXPECT_EQ(Box()->BackingImage().copy(both), page.copy(both));
+    const QImage shown = Box()->BackingImage();
+    Box()->PaintNow();
+    EXPECT_EQ(Box()->BackingImage(), shown);
 }
 
 TEST_F(MouseTest, TheWorkedBoxZoomInEitherDirection)

@@ -68,7 +68,7 @@ protected:
         preview_->RenderPage(false);
     }
 
-    const QImage& Paint(int32_t zoom)
+    QImage Paint(int32_t zoom)
     {
         preview_->SetZoom(zoom);
         preview_->PagePaintBox()->PaintNow();

@@ -1,18 +1,22 @@
 // TPaintBox: a backing image that OnPaint draws into, shown by the widget.
 //
-// The canvas always draws through LiveSurface. Inside a paint it forwards to the
-// painter of the paint in progress; outside a paint (the rubber band) it opens a
-// painter on the backing image for the one call and repaints the area it touched,
-// so the change shows at once and OnPaint does not run.
+// The backing covers the unclipped part of the box only, in device pixels. A paint
+// event that needs a part the backing does not hold moves the backing there: the
+// overlap with the old one is copied, the rest painted by OnPaint under a clip.
 //
 // A backing image that cannot be allocated is reported once (until one can be had
 // again); meanwhile OnPaint paints straight onto the widget, so the view still shows
 // what it should, and drawing outside a paint shows nothing.
+//
+// The canvas always draws through LiveSurface. Inside a paint it forwards to the
+// painter of the paint in progress; outside a paint (the rubber band) it opens a
+// painter on the backing image for the one call and repaints the area it touched,
+// so the change shows at once and OnPaint does not run.
 
+#include "base/SysUtils.h"
 #include "controls/Forms.h"
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
-#include "base/SysUtils.h"
 #include "graphics/private/PainterSurface.h"
 
 #include <QEvent>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace KsPlatform {
 
@@ -38,10 +43,10 @@ TColor BackgroundOf(const QWidget* parent)
 }  // namespace
 
 struct TPaintBox::Impl {
-    QImage image;
-    bool dirty = true;  // the next paint event runs OnPaint
-    QSize failedSize;   // a backing size that could not be allocated (empty: none)
-    bool failureReported = false;
+    QImage image;       // device pixels, ratio set
+    QRect backed;       // the part of the box the image holds, box coordinates
+    bool dirty = true;  // the next paint event runs OnPaint on everything it backs
+    bool allocationReported = false;  // one report per run of failed allocations
     bool painting = false;
     TCanvasSurface* paintSurface = nullptr;  // the paint in progress
     QWidget* watched = nullptr;              // the parent followed for alClient
@@ -106,10 +111,10 @@ private:
             draw(*d.paintSurface);
             return;
         }
-        box_->BackingImage();  // sized to the widget
         if (d.image.isNull()) return;
         {
             QPainter painter(&d.image);
+            painter.translate(-d.backed.topLeft());
             const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter);
             draw(*surface);
         }
@@ -176,50 +181,110 @@ void TPaintBox::SetCursor(TCursor v)
     setCursor(ToQtCursor(v));
 }
 
-const QImage& TPaintBox::BackingImage() const
+QRect TPaintBox::UnclippedRect() const
 {
-    Impl& d = *d_;
-    if (d.image.size() != size() && size() != d.failedSize) {
-        d.image = QImage();
-        d.failedSize = QSize();
-        if (width() > 0 && height() > 0) {
-            // A new size needs a new paint; until then the image shows the background.
-            QImage image(size(), QImage::Format_RGB32);
-            if (image.isNull()) {
-                d.failedSize = size();
-            } else {
-                d.failureReported = false;
-                d.image = std::move(image);
-                d.image.fill(ToQColor(BackgroundOf(parentWidget())));
-            }
-            d.dirty = true;
-        }
+    QRect area = rect();
+    // Not shown, the box gets no paint events: a paint run on it (a test, a
+    // screenshot) backs all of it, as the view it will be shown in is not laid out yet.
+    if (!isVisible()) return area;
+    QPoint offset(0, 0);  // of this box in the ancestor reached
+    for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        area &= w->parentWidget()->rect().translated(-offset);
     }
-    return d.image;
+    return area;
 }
 
-void TPaintBox::RaiseFailedBackingOnce()
+const QImage& TPaintBox::Backing() const { return d_->image; }
+
+QRect TPaintBox::BackedRect() const { return d_->image.isNull() ? QRect() : d_->backed; }
+
+QImage TPaintBox::BackingImage() const
+{
+    const Impl& d = *d_;
+    const qreal ratio = d.image.isNull() ? devicePixelRatioF() : d.image.devicePixelRatio();
+    QImage whole(size() * ratio, QImage::Format_RGB32);
+    if (whole.isNull()) return whole;
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(ToQColor(BackgroundOf(parentWidget())));
+    if (!d.image.isNull()) {
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(d.backed.topLeft(), d.image);
+    }
+    return whole;
+}
+
+namespace {
+// Copies the overlap of two images of the same ratio placed at from and to (box
+// coordinates, whole pixels at an integral ratio), pixel for pixel.
+void CopyOverlap(const QImage& source, const QRect& from, QImage& target, const QRect& to, int ratio)
+{
+    const QRect overlap = from & to;
+    if (overlap.isEmpty()) return;
+    const int sx = (overlap.left() - from.left()) * ratio, sy = (overlap.top() - from.top()) * ratio;
+    const int tx = (overlap.left() - to.left()) * ratio, ty = (overlap.top() - to.top()) * ratio;
+    const size_t bytes = size_t(overlap.width()) * size_t(ratio) * 4;
+    for (int row = 0; row < overlap.height() * ratio; ++row)
+        std::memcpy(target.scanLine(ty + row) + size_t(tx) * 4, source.constScanLine(sy + row) + size_t(sx) * 4, bytes);
+}
+}  // namespace
+
+// Moves the backing to the unclipped part at the current ratio and says what must be
+// painted there. False when there is nothing to back.
+bool TPaintBox::UpdateBacking(QRegion& toPaint)
 {
     Impl& d = *d_;
-    if (d.failedSize.isEmpty() || d.failureReported) return;
-    d.failureReported = true;
-    throw EOutOfResources(QStringLiteral("Not enough memory for a %1 x %2 image to paint in; painting goes "
-                                         "straight to the screen")
-                              .arg(d.failedSize.width())
-                              .arg(d.failedSize.height()));
+    const QRect want = UnclippedRect();
+    const qreal ratio = devicePixelRatioF();
+    if (want.isEmpty()) {
+        d.image = QImage();
+        d.backed = QRect();
+        toPaint = QRegion();
+        return false;
+    }
+    const bool sameRatio = !d.image.isNull() && d.image.devicePixelRatio() == ratio;
+    if (sameRatio && d.backed == want) {
+        toPaint = d.dirty ? QRegion(want) : QRegion();
+        return true;
+    }
+    const QSize pixels(int(std::ceil(want.width() * ratio)), int(std::ceil(want.height() * ratio)));
+    QImage image(pixels, QImage::Format_RGB32);
+    if (image.isNull()) {
+        d.image = QImage();
+        d.backed = QRect();
+        toPaint = QRegion();
+        if (!d.allocationReported) {
+            d.allocationReported = true;
+            throw EOutOfResources(QStringLiteral("Not enough memory for a %1 x %2 image to paint in; painting "
+                                                 "goes straight to the screen")
+                                      .arg(pixels.width())
+                                      .arg(pixels.height()));
+        }
+        return false;
+    }
+    d.allocationReported = false;
+    image.setDevicePixelRatio(ratio);
+    const bool integral = ratio == std::floor(ratio);
+    toPaint = QRegion(want);
+    if (sameRatio && integral && !d.dirty) {
+        CopyOverlap(d.image, d.backed, image, want, int(ratio));
+        toPaint -= QRegion(d.backed);
+    }
+    d.image = std::move(image);
+    d.backed = want;
+    return true;
 }
 
-void TPaintBox::RunPaint()
+void TPaintBox::RunPaint(const QRegion& area)
 {
-    BackingImage();
     Impl& d = *d_;
     d.dirty = false;  // an Invalidate from OnPaint asks for another paint
-    if (d.image.isNull()) {
-        CallGuarded([&] { RaiseFailedBackingOnce(); });  // reported, as by the paint cycle
-        return;
-    }
-    d.image.fill(ToQColor(BackgroundOf(parentWidget())));
+    if (d.image.isNull() || area.isEmpty()) return;
     QPainter painter(&d.image);
+    painter.translate(-d.backed.topLeft());
+    painter.setClipRegion(area);
+    painter.fillRect(area.boundingRect(), ToQColor(BackgroundOf(parentWidget())));
     RunOnPaint(painter);
 }
 
@@ -243,30 +308,47 @@ void TPaintBox::RunOnPaint(QPainter& painter)
 
 void TPaintBox::PaintNow()
 {
-    RunPaint();
+    d_->dirty = true;
+    QRegion area;
+    bool backed = false;
+    CallGuarded([&] { backed = UpdateBacking(area); });  // reported, as by the paint cycle
+    if (backed) RunPaint(area);
     update();
 }
 
 void TPaintBox::ShowDrawn(const QRegion& area)
 {
-    const QRegion visible = area.intersected(rect());
+    const QRegion visible = area.intersected(BackedRect());
     if (visible.isEmpty() || !isVisible()) return;
     repaint(visible);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
-    if (d_->dirty || d_->image.size() != size()) CallGuarded([&] { RunPaint(); });
+    Impl& d = *d_;
+    const QRect need = event->rect() & UnclippedRect();
+    if (d.dirty || !d.backed.contains(need) || d.image.isNull() || d.image.devicePixelRatio() != devicePixelRatioF())
+        CallGuarded([&] {
+            QRegion area;
+            if (UpdateBacking(area)) RunPaint(area);
+        });
     QPainter painter(this);
-    if (d_->image.isNull()) {
+    if (d.image.isNull()) {
         // No backing: the exposed part is painted directly.
-        if (width() <= 0 || height() <= 0) return;
+        if (need.isEmpty()) return;
+        d.dirty = true;
         painter.setClipRegion(event->region());
         painter.fillRect(event->rect(), ToQColor(BackgroundOf(parentWidget())));
         CallGuarded([&] { RunOnPaint(painter); });
         return;
     }
-    painter.drawImage(event->rect(), d_->image, event->rect());
+    const QRegion outside = QRegion(event->rect()) - QRegion(BackedRect());
+    for (const QRect& r : outside) painter.fillRect(r, ToQColor(BackgroundOf(parentWidget())));
+    const QRect shown = event->rect() & BackedRect();
+    if (shown.isEmpty()) return;
+    const qreal ratio = d.image.devicePixelRatio();
+    const QRectF source(QPointF(shown.topLeft() - d.backed.topLeft()) * ratio, QSizeF(shown.size()) * ratio);
+    painter.drawImage(QRectF(shown), d.image, source);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
-// A paint box: paints through OnPaint into a backing image and reports the mouse.
+// A paint box: paints through OnPaint into a backing image of the part that can be
+// seen and reports the mouse.
 
 #include "controls/Controls.h"
 #include "graphics/Canvas.h"
@@ -19,7 +20,12 @@ namespace KsPlatform {
 // aligned alClient, paints through OnPaint into a backing image, and shows drawing
 // done on its Canvas outside a paint at once, without running OnPaint. The mouse
 // is captured while a button is held: moves and the release arrive even outside.
-// A backing image that cannot be allocated is reported once through
+//
+// The backing image of a shown box holds only the part its ancestors leave to be
+// seen (a large box in a scrolled view backs the view's size), at the screen's
+// device-pixel ratio. OnPaint draws in box coordinates, clipped to the area being
+// painted: after a scroll only the newly uncovered part is painted, the rest is
+// kept. An image that cannot be allocated is reported once through
 // Application->HandleException; until one can be had, OnPaint paints the exposed
 // part straight onto the widget.
 class TPaintBox : public QWidget {
@@ -44,10 +50,19 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
 
-    // The backing image as last painted and drawn on (for tests and screenshots); a
-    // null image while one of the box's size cannot be allocated.
-    const QImage& BackingImage() const;
-    // Runs a paint now into the backing image (as the paint cycle would).
+    // The whole box as last painted and drawn on: the backed part in place, the rest
+    // in the background colour, at the backing's device-pixel ratio (for tests and
+    // screenshots; it allocates an image of the whole box, and is null when that
+    // cannot be had).
+    QImage BackingImage() const;
+    // The backing image itself and the part of the box it holds.
+    const QImage& Backing() const;
+    QRect BackedRect() const;
+    // The part of the box that its ancestors do not clip away (the whole box when
+    // it has no parent or is not shown).
+    QRect UnclippedRect() const;
+    // Runs a paint of the unclipped part now into the backing image (as the paint
+    // cycle would).
     void PaintNow();
     int PaintCount() const { return paintCount_; }
 
@@ -67,9 +82,9 @@ private:
     class LiveSurface;
     void FollowParent();
     void Realign();
-    void RunPaint();
+    void RunPaint(const QRegion& area);
     void RunOnPaint(QPainter& painter);
-    void RaiseFailedBackingOnce();
+    bool UpdateBacking(QRegion& toPaint);
     void ShowDrawn(const QRegion& area);
     void DeliverPress(QMouseEvent* event, bool doubleClick);
     std::unique_ptr<Impl> d_;

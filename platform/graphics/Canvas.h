@@ -55,6 +55,10 @@ public:
     // Plays a metafile's records stretched from its frame onto dest. Surfaces that
     // paint play it record by record; the recording surface keeps the placement.
     virtual void PlayMetafile(const TRect& dest, const TMetafile& metafile);
+    // The part of the surface that drawing can still change (a clipped paint), in the
+    // surface's coordinates: a picture played here skips records that lie outside it.
+    // False when no such bound is known.
+    virtual bool VisibleBounds(TRect& area) const;
 };
 
 // A canvas owns its pen, brush and font and a current position and draws on a surface.

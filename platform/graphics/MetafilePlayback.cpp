@@ -162,6 +162,51 @@ private:
     Extended height_;
 };
 
+// Whether a played record can reach the visible area: the record's bounds on the
+// surface, grown by what its drawing may spill (pen bands, glyph overhangs).
+class Reach {
+public:
+    explicit Reach(const TCanvasSurface& surface) : bounded_(surface.VisibleBounds(area_)) {}
+
+    bool Box(const TRect& r, int64_t spill) const
+    {
+        return Span(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                    std::max(r.Top, r.Bottom), spill);
+    }
+    bool Shape(const TRect& r, const TPenData& pen) const { return Box(r, int64_t(pen.Width) + 2); }
+    // A line of text from its cell's top-left: no glyph is wider than a few ems, none
+    // reaches further above or below the cell than an em.
+    bool Text(TPoint origin, const QString& text, const TFontData& font) const
+    {
+        if (!bounded_) return true;
+        const int64_t em = std::abs(int64_t(font.Height));
+        if (em == 0) return true;  // the default size: not known here
+        const int64_t wide = (int64_t(text.size()) + 2) * 16 * em;
+        return Span(int64_t(origin.X) - 4 * em, int64_t(origin.Y) - 2 * em, int64_t(origin.X) + wide,
+                    int64_t(origin.Y) + 4 * em, 2);
+    }
+    bool Lines(const TTextLines& text, const TFontData& font) const
+    {
+        if (!bounded_) return true;
+        const int64_t em = std::abs(int64_t(font.Height));
+        if (!(text.Flags & DT_NOCLIP)) return Box(text.Box, 2);
+        if (em == 0) return true;
+        for (const TTextLines::Line& line : text.Lines)
+            if (Box(line.Cell, 4 * em + 2)) return true;
+        return false;
+    }
+
+private:
+    bool Span(int64_t l, int64_t t, int64_t r, int64_t b, int64_t spill) const
+    {
+        if (!bounded_) return true;
+        return r + spill >= area_.Left && l - spill < area_.Right && b + spill >= area_.Top && t - spill < area_.Bottom;
+    }
+
+    TRect area_;
+    bool bounded_;
+};
+
 // Plays run, for tests that must see that nothing was played.
 std::atomic<uint64_t> playbacks{0};
 
@@ -172,6 +217,8 @@ uint64_t TMetafile::Playbacks() { return playbacks.load(); }
 // Surfaces that paint play a placed metafile record by record.
 void TCanvasSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile) { metafile.Play(*this, dest); }
 
+bool TCanvasSurface::VisibleBounds(TRect&) const { return false; }
+
 void TMetafile::DrawOn(TCanvasSurface& surface, const TRect& dest) const { surface.PlayMetafile(dest, *this); }
 
 void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
@@ -179,18 +226,28 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
     ++playbacks;
     if (width_ <= 0 || height_ <= 0) return;
     const FrameMap map(width_, height_, dest);
+    // Records are independent of each other (each carries its state), so one that
+    // cannot reach the visible area is skipped whole.
+    const Reach reach(surface);
 
     for (const TMetaRecord& r : records_) {
         switch (r.Kind) {
         case TMetaRecordKind::Rectangle:
-            surface.Rectangle(map.Map(r.Box), map.Map(r.Pen), r.Brush);
+        case TMetaRecordKind::Ellipse: {
+            const TRect box = map.Map(r.Box);
+            const TPenData pen = map.Map(r.Pen);
+            if (!reach.Shape(box, pen)) break;
+            if (r.Kind == TMetaRecordKind::Rectangle)
+                surface.Rectangle(box, pen, r.Brush);
+            else
+                surface.Ellipse(box, pen, r.Brush);
             break;
-        case TMetaRecordKind::Ellipse:
-            surface.Ellipse(map.Map(r.Box), map.Map(r.Pen), r.Brush);
-            break;
+        }
         case TMetaRecordKind::Line: {
             TPoint a, b;
-            if (map.MapLine(r.P1, r.P2, a, b)) surface.Line(a, b, map.Map(r.Pen));
+            if (!map.MapLine(r.P1, r.P2, a, b)) break;
+            const TPenData pen = map.Map(r.Pen);
+            if (reach.Shape(TRect{a.X, a.Y, b.X, b.Y}, pen)) surface.Line(a, b, pen);
             break;
         }
         case TMetaRecordKind::Arc:
@@ -199,25 +256,36 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
             const TArcKind kind = r.Kind == TMetaRecordKind::Arc ? TArcKind::Arc
                                   : r.Kind == TMetaRecordKind::Pie ? TArcKind::Pie
                                                                    : TArcKind::Chord;
-            surface.ArcShape(kind, map.Map(r.Box), map.MapRadial(r.P1, r.Box), map.MapRadial(r.P2, r.Box),
-                             map.Map(r.Pen), r.Brush);
+            const TRect box = map.Map(r.Box);
+            const TPenData pen = map.Map(r.Pen);
+            if (!reach.Shape(box, pen)) break;
+            surface.ArcShape(kind, box, map.MapRadial(r.P1, r.Box), map.MapRadial(r.P2, r.Box), pen, r.Brush);
             break;
         }
-        case TMetaRecordKind::Text:
-            surface.Text(map.Map(r.P1), r.Text, map.Map(r.Font), r.Brush);
+        case TMetaRecordKind::Text: {
+            const TPoint origin = map.Map(r.P1);
+            const TFontData font = map.Map(r.Font);
+            if (reach.Text(origin, r.Text, font)) surface.Text(origin, r.Text, font, r.Brush);
             break;
+        }
         case TMetaRecordKind::FormattedText: {
+            const TFontData font = map.Map(r.Font);
             if (r.Lines) {
-                surface.TextLines(map.Map(*r.Lines), map.Map(r.Font), r.Brush);
+                if (!(r.Lines->Flags & DT_NOCLIP) && !reach.Box(map.Map(r.Lines->Box), 2)) break;
+                const TTextLines lines = map.Map(*r.Lines);
+                if (reach.Lines(lines, font)) surface.TextLines(lines, font, r.Brush);
                 break;
             }
             TRect box = map.Map(r.Box);
-            surface.FormattedText(r.Text, box, r.Flags & ~DT_CALCRECT, map.Map(r.Font), r.Brush);
+            if ((r.Flags & DT_NOCLIP) || reach.Box(box, 2))
+                surface.FormattedText(r.Text, box, r.Flags & ~DT_CALCRECT, font, r.Brush);
             break;
         }
-        case TMetaRecordKind::Image:
-            surface.StretchImage(map.Map(r.Box), r.Image);
+        case TMetaRecordKind::Image: {
+            const TRect box = map.Map(r.Box);
+            if (reach.Box(box, 2)) surface.StretchImage(box, r.Image);
             break;
+        }
         case TMetaRecordKind::Metafile:
             if (r.Nested) surface.PlayMetafile(map.Map(r.Box), *r.Nested);
             break;

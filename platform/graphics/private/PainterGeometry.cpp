@@ -140,9 +140,12 @@ void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std
 void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered)
 {
     std::vector<QPoint> points;
+    // On a device of another pixel ratio a cosmetic point covers one device pixel,
+    // not one pixel of the drawing: everything is filled there, at its full size.
+    const bool scaled = p.device() && p.device()->devicePixelRatio() != 1;
     for (const QRect& r : Runs(std::move(pixels))) {
         if (covered) *covered += r;
-        if (r.width() >= 4) {
+        if (r.width() >= 4 || scaled) {
             p.fillRect(r, colour);
             continue;
         }

@@ -228,6 +228,14 @@ public:
     void TextLines(const TTextLines& text, const TFontData& font, const TBrushData& brush) override;
     void StretchImage(const TRect& dest, const QImage& image) override;
     void PlayMetafile(const TRect& dest, const TMetafile& metafile) override;
+    // The clip of the caller's painter, when it has one (a paint of part of a widget).
+    bool VisibleBounds(TRect& area) const override
+    {
+        if (!external_ || !external_->isActive() || !external_->hasClipping()) return false;
+        const QRect r = external_->clipBoundingRect().toAlignedRect();
+        area = TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        return true;
+    }
 
 private:
     QPainter* external_ = nullptr;
