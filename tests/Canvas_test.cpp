@@ -802,6 +802,35 @@ TEST(CanvasFrontEnd, ThePenAfterTextIsPastTheTextInItsOwnFont)
             EXPECT_EQ(log.calls[1].a, Point(10 + width, 20));
         }
     }
+
+// The pen position after TextOut is measured when it is asked for, in the font the
+// text was drawn in, whatever the font became since.
+TEST(CanvasFrontEnd, ThePenEndsAfterTheTextInTheFontItWasDrawnIn)
+{
+    CallLog log;
+    TCanvas canvas(&log);
+    canvas.Font()->SetName(QStringLiteral("Arial"));
+    canvas.Font()->SetHeight(-30);
+    const QString text = QStringLiteral("Wide words");
+    const int32_t wide = canvas.TextWidth(text);
+    canvas.TextOut(10, 20, text);
+    canvas.Font()->SetHeight(-8);
+    ASSERT_LT(canvas.TextWidth(text), wide);
+    EXPECT_EQ(canvas.PenPos(), Point(10 + wide, 20));
+
+    // A line from there starts at the end of the text; a move replaces the position.
+    canvas.Font()->SetHeight(-30);
+    canvas.TextOut(5, 6, text);
+    canvas.Font()->SetStyle(TFontStyles(fsBold));
+    canvas.LineTo(0, 0);
+    ASSERT_FALSE(log.calls.empty());
+    EXPECT_EQ(log.calls.back().a, Point(5 + wide, 6));
+    canvas.TextOut(1, 1, text);
+    canvas.MoveTo(70, 80);
+    EXPECT_EQ(canvas.PenPos(), Point(70, 80));
+    canvas.TextOut(1, 1, text);
+    canvas.SetPenPos(Point(3, 4));
+    EXPECT_EQ(canvas.PenPos(), Point(3, 4));
 }
 
 TEST(CanvasFrontEnd, FillRectUsesTheBrushOnly)

@@ -209,4 +209,37 @@ TEST(TextLayoutCost, BreaksAreThoseOfTheWholeLineMeasured)
     }
 }
 
+// The kept metrics are those of the font asked for: through hits, misses and the
+// eviction of states used long ago, each state measures as a font built afresh does,
+// and states that differ only in their colour share one entry.
+TEST(KeptMetrics, EachFontStateMeasuresAsAFreshFontThroughHitsMissesAndEvictions)
+{
+    const QString text = QStringLiteral("Measured text, WAVY jumps 0123");
+    std::vector<TFontData> states;
+    for (const char* name : {"Arial", "Times New Roman", "Courier New"})
+        for (const int32_t height : {-9, -13, 17, -40})
+            for (const bool bold : {false, true}) {
+                TFontData f;
+                f.Name = QString::fromLatin1(name);
+                f.Height = height;
+                if (bold) f.Style = TFontStyles(fsBold);
+                states.push_back(f);
+            }
+    ASSERT_GT(states.size(), 16u);  // more states than are kept
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < states.size(); i += (round == 1 ? 3 : 1)) {
+            TFontData asked = states[i];
+            asked.Color = round == 2 ? clRed : clBlack;
+            SCOPED_TRACE(testing::Message() << asked.Name.toStdString() << " " << asked.Height << " bold "
+                                            << asked.Style.testFlag(fsBold) << " round " << round);
+            const KsText::TTextMetrics fresh(asked);
+            const std::shared_ptr<const KsText::TTextMetrics> kept = KsText::MetricsOf(asked);
+            EXPECT_EQ(kept->Advance(text), fresh.Advance(text));
+            EXPECT_EQ(kept->Ascent(), fresh.Ascent());
+            EXPECT_EQ(kept->Descent(), fresh.Descent());
+            EXPECT_EQ(kept->Font(), fresh.Font());
+            EXPECT_EQ(KsText::MeasureText(text, asked), QSize(fresh.Advance(text), fresh.CellHeight()));
+        }
+}
+
 }  // namespace

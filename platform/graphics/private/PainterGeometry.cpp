@@ -86,20 +86,45 @@ TPixelPath PolylinePixels(const std::vector<QPoint>& points, bool closed, const 
         rawSteps.push_back(0);
     }
     // Every pixel once: a pixel met again is dropped, and the steps after it close up.
+    // Pixels met are marked in a bit map of the path's bounds, or in a hash set where
+    // those bounds are too large for one.
     TPixelPath result;
     result.Pixels.reserve(raw.size());
     result.Steps.reserve(raw.size());
+    if (raw.empty()) return result;
+    int left = raw[0].x(), top = raw[0].y(), right = left, bottom = top;
+    for (const QPoint p : raw) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const int64_t width = int64_t(right) - left + 1;
+    const int64_t cells = width * (int64_t(bottom) - top + 1);
+    std::vector<bool> marked;
     QSet<quint64> seen;
-    seen.reserve(qsizetype(raw.size()));
+    const bool useMap = cells <= int64_t(16) * 1024 * 1024;
+    if (useMap)
+        marked.assign(size_t(cells), false);
+    else
+        seen.reserve(qsizetype(raw.size()));
     int64_t dropped = 0;
     for (size_t i = 0; i < raw.size(); ++i) {
         const QPoint p = raw[i];
-        const quint64 key = (quint64(quint32(p.x())) << 32) | quint32(p.y());
-        if (seen.contains(key)) {
+        bool again;
+        if (useMap) {
+            const size_t cell = size_t((int64_t(p.y()) - top) * width + (int64_t(p.x()) - left));
+            again = marked[cell];
+            marked[cell] = true;
+        } else {
+            const quint64 key = (quint64(quint32(p.x())) << 32) | quint32(p.y());
+            again = seen.contains(key);
+            if (!again) seen.insert(key);
+        }
+        if (again) {
             ++dropped;
             continue;
         }
-        seen.insert(key);
         result.Pixels.push_back(p);
         result.Steps.push_back(rawSteps[i] - dropped);
     }
@@ -139,17 +164,31 @@ void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std
 
 void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered)
 {
+    // The pixels come in drawing order, where neighbours on a row (a flat stroke) or
+    // on a column (a steep one) follow each other: each stretch of them is one run,
+    // found in one pass without sorting.
     std::vector<QPoint> points;
     // On a device of another pixel ratio a cosmetic point covers one device pixel,
     // not one pixel of the drawing: everything is filled there, at its full size.
     const bool scaled = p.device() && p.device()->devicePixelRatio() != 1;
-    for (const QRect& r : Runs(std::move(pixels))) {
-        if (covered) *covered += r;
-        if (r.width() >= 4 || scaled) {
-            p.fillRect(r, colour);
-            continue;
+    const size_t n = pixels.size();
+    for (size_t i = 0; i < n;) {
+        const QPoint first = pixels[i];
+        size_t j = i + 1;
+        if (j < n) {
+            const QPoint step = pixels[j] - first;
+            if (std::abs(step.x()) + std::abs(step.y()) == 1)
+                while (j < n && pixels[j] - pixels[j - 1] == step) ++j;
         }
-        for (int x = r.left(); x <= r.right(); ++x) points.emplace_back(x, r.top());
+        const QPoint last = pixels[j - 1];
+        const QRect run(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
+                        QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
+        if (covered) *covered += run;
+        if (j - i >= 4 || scaled)
+            p.fillRect(run, colour);
+        else
+            points.insert(points.end(), pixels.begin() + ptrdiff_t(i), pixels.begin() + ptrdiff_t(j));
+        i = j;
     }
     if (points.empty()) return;
     p.save();

@@ -67,8 +67,9 @@ std::vector<QRect> Runs(std::vector<QPoint> pixels);
 // Splits a pixel path into dash pixels and gap pixels by the pattern.
 void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
                     std::vector<QPoint>& off);
-// Paints distinct pixels in a colour: runs of a few pixels or more as rectangles, the
-// rest as points of a one-pixel cosmetic pen (one call for all of them).
+// Paints distinct pixels, given in drawing order, in a colour: stretches of row or
+// column neighbours that follow each other are runs; runs of a few pixels or more are
+// rectangles, the rest points of a one-pixel cosmetic pen (one call for all of them).
 void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered);
 // Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
 // brush). Returns the region covered when asked, for fills that must leave it alone.
