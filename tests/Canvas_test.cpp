@@ -802,6 +802,7 @@ TEST(CanvasFrontEnd, ThePenAfterTextIsPastTheTextInItsOwnFont)
             EXPECT_EQ(log.calls[1].a, Point(10 + width, 20));
         }
     }
+}
 
 // The pen position after TextOut is measured when it is asked for, in the font the
 // text was drawn in, whatever the font became since.
