@@ -21,6 +21,8 @@ class TKsHeaderFooter : public KsPlatform::TPersistent {
     Q_PROPERTY(bool ShowLine READ ShowLine WRITE SetShowLine)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_CLASSINFO("default:ShowLine", "true")
+    // The band's brush starts clear (a solid one is then written too).
+    Q_CLASSINFO("default:Brush.Style", "bsClear")
     Q_CLASSINFO("default:Visible", "true")
 public:
     // Preview is the owning preview (not owned), whose current page is re-rendered

@@ -2,8 +2,11 @@
 
 #include "KsPreview.h"
 
+#include "KsHeader.h"
 #include "KsMargins.h"
 #include "streaming/Streaming.h"
+
+#include <algorithm>
 
 using namespace KsPlatform;
 
@@ -92,6 +95,41 @@ void TKsPreview::Loaded()
 void TKsPreview::FirstShow()
 {
     if (!laidOut_) SetZoom(zoom_);
+}
+
+void TKsPreview::CheckProperty(const QString& Name, const QVariant& Value) const
+{
+    if (Name == QLatin1String("GutterWidth") && Value.toInt() != gutterWidth_) PlanLayout(zoom_, Value.toInt(), shadowWidth_);
+    if (Name == QLatin1String("ShadowWidth") && Value.toInt() != shadowWidth_) PlanLayout(zoom_, gutterWidth_, Value.toInt());
+    if (Name == QLatin1String("Zoom")) PlanLayout(Value.toInt(), gutterWidth_, shadowWidth_);
+    // A band font the printer cannot scale would make every render of the page fail.
+    for (const TKsHeaderFooter* band : {header_.get(), footer_.get()}) {
+        const QString font = (band == header_.get() ? QStringLiteral("Header") : QStringLiteral("Footer")) +
+                             QStringLiteral(".Font.");
+        if (Name == font + QLatin1String("Size")) CheckPrinterFontSize(Value.toInt());
+        if (Name == font + QLatin1String("Height")) {
+            TFont probe;
+            probe.SetData(band->Font()->Data());
+            probe.SetHeight(Value.toInt());
+            CheckPrinterFontSize(probe.Size());
+        }
+    }
+}
+
+QStringList TKsPreview::WriteOrder(const QStringList& Names) const
+{
+    constexpr int32_t kDefaultMaxZoom = 800;
+    QStringList order = Names;
+    const qsizetype min = order.indexOf(QLatin1String("MinZoom"));
+    const qsizetype max = order.indexOf(QLatin1String("MaxZoom"));
+    if (minZoom_ > kDefaultMaxZoom && min >= 0 && max > min) order.move(max, min);
+    return order;
+}
+
+QVariant TKsPreview::WrittenValue(const QString& Name, const QVariant& Value) const
+{
+    if (Name != QLatin1String("Zoom")) return Value;
+    return std::clamp(zoom_, minZoom_, std::max(minZoom_, maxZoom_));
 }
 
 void TKsPreview::SetShadowColor(TColor Value)

@@ -79,7 +79,7 @@ struct TKsMarginRect {
 // through its neighbour so that the height is recomputed and the change announced.
 void ScalePrinterFont(KsPlatform::TCanvas* Canvas);
 
-class TKsPreview : public KsPlatform::TScrollBox {
+class TKsPreview : public KsPlatform::TScrollBox, public KsPlatform::TStreamedObject {
     Q_OBJECT
     // Published, in streaming order.
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
@@ -126,6 +126,16 @@ public:
     // A preview created in code gets that pass when it is first shown, unless a layout
     // pass (Loaded, the Zoom setter) came before.
     void Loaded() override;
+    // For the form reader: a width or zoom whose layout the printer cannot take is
+    // refused before anything is applied.
+    void CheckProperty(const QString& Name, const QVariant& Value) const override;
+    // MaxZoom before MinZoom when MinZoom lies above the default MaxZoom, which a
+    // reader would clamp it against.
+    QStringList WriteOrder(const QStringList& Names) const override;
+    // The Zoom written to a form text is the zoom the next layout pass shows, within
+    // MinZoom..MaxZoom (the limits take effect at the next zoom operation; Zoom() is
+    // the one shown now), since reading a text ends with that layout pass.
+    QVariant WrittenValue(const QString& Name, const QVariant& Value) const override;
 
     // ---- events: notification callables, sender the preview, skipped when empty ----
     KsPlatform::TNotifyEvent AfterPrint;
@@ -407,6 +417,7 @@ private:
     // Drawing helpers (KsPreviewDrawing.cpp).
     void StoreDrawState(TKsMetaFileRec& Rec) const;
     void CheckPrinterFont() const;  // EInvalidOp for a text size the printer cannot take
+    void CheckPrinterFontSize(int32_t Size) const;
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
     std::unique_ptr<TKsMetaFileRec> NewRecord(TKsRecordKind Kind, bool WithDrawState) const;
     void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);

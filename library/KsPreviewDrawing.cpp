@@ -39,7 +39,9 @@ int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement) 
     }
 }
 
-void TKsPreview::CheckPrinterFont() const
+void TKsPreview::CheckPrinterFont() const { CheckPrinterFontSize(canvasFont_->Size()); }
+
+void TKsPreview::CheckPrinterFontSize(int32_t Size) const
 {
     // A text's font is scaled to the printer's resolution when the page is rendered
     // (through the neighbouring size); a size that cannot be is refused here rather
@@ -49,7 +51,7 @@ void TKsPreview::CheckPrinterFont() const
         pixelsPerInch = GetDeviceCaps(printer_->Handle(), LOGPIXELSY);
     } catch (const EPrinter&) {
     }
-    const int32_t size = canvasFont_->Size();
+    const int32_t size = Size;
     MulDiv(size, pixelsPerInch, 72);
     MulDiv(size < 144 ? size + 1 : size - 1, pixelsPerInch, 72);
 }

@@ -2,6 +2,8 @@
 // Basic value types, notification events and the streamable base class.
 
 #include <QObject>
+#include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,23 @@ Q_ENUM_NS(TAlignment)
 
 using KsClasses::TAlignment;
 using enum KsClasses::TAlignment;
+
+// What an object tells the form reader and writer about its published properties;
+// implemented by the classes whose setters refuse values or whose values depend on
+// each other.
+class TStreamedObject {
+public:
+    virtual ~TStreamedObject() = default;
+    // Raises (any Exception) when the setter of Name would refuse Value. The reader
+    // asks for every value of a text before it applies any.
+    virtual void CheckProperty(const QString& Name, const QVariant& Value) const = 0;
+    // The published names in the order the writer writes them (a permutation of
+    // Names, given in declaration order): a value that the reader would clamp against
+    // a later one is written after it.
+    virtual QStringList WriteOrder(const QStringList& Names) const { return Names; }
+    // The value the writer writes for property Name, whose getter gave Value.
+    virtual QVariant WrittenValue(const QString& /*Name*/, const QVariant& Value) const { return Value; }
+};
 
 // Base of streamable settings objects. Published properties are Q_PROPERTYs;
 // their declared defaults are class infos named "default:<Property>".

@@ -195,6 +195,12 @@ void TFont::SetSize(int32_t value)
     SetData(d);
 }
 
+void TFont::CheckProperty(const QString& name, const QVariant& value) const
+{
+    if (name == QLatin1String("Size")) HeightForSize(value.toInt(), data_.PixelsPerInch);
+    if (name == QLatin1String("Height")) SizeForHeight(value.toInt(), data_.PixelsPerInch);
+}
+
 void TFont::SetHeight(int32_t value)
 {
     TFontData d = data_;

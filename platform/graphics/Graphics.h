@@ -200,7 +200,7 @@ private:
 // Size (points) and Height (pixels) follow each other through PixelsPerInch:
 // Height = -Size * PixelsPerInch / 72, rounded half away from zero. Changing
 // PixelsPerInch alone changes neither.
-class TFont : public TGraphicsObject {
+class TFont : public TGraphicsObject, public TStreamedObject {
     Q_OBJECT
     Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -235,6 +235,8 @@ public:
     // Copies face, height, style, charset, pitch and colour; when the two fonts'
     // PixelsPerInch differ the size in points is carried over instead of the height.
     void Assign(const TPersistent* source) override;
+    // A size or height whose counterpart does not fit 32 bits at this resolution.
+    void CheckProperty(const QString& name, const QVariant& value) const override;
 
 private:
     TFontData data_;

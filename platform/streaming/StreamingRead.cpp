@@ -2,6 +2,7 @@
 
 #include "streaming/Streaming.h"
 
+#include "base/Classes.h"
 #include "base/SysUtils.h"
 #include "streaming/private/StreamingValues.h"
 
@@ -88,6 +89,9 @@ struct PlannedWrite {
     QMetaProperty property;
     QVariant value;
     QString where;
+    // The objects along the path, from the root to object, and the path's names.
+    std::vector<QObject*> chain;
+    QStringList parts;
 };
 
 PlannedWrite Resolve(QObject* root, const QString& rootName, const Assignment& a)
@@ -95,7 +99,9 @@ PlannedWrite Resolve(QObject* root, const QString& rootName, const Assignment& a
     const QString where = rootName + QLatin1Char('.') + a.path;
     const QStringList parts = a.path.split(QLatin1Char('.'));
     QObject* object = root;
+    std::vector<QObject*> chain;
     for (qsizetype i = 0; i < parts.size(); ++i) {
+        chain.push_back(object);
         const std::optional<QMetaProperty> p = FindPublished(object->metaObject(), parts[i]);
         if (!p) Fail(where, QStringLiteral("Property %1 does not exist").arg(parts[i]));
         const bool last = i + 1 == parts.size();
@@ -107,7 +113,7 @@ PlannedWrite Resolve(QObject* root, const QString& rootName, const Assignment& a
         }
         if (IsObjectProperty(*p) || !p->isWritable())
             Fail(where, QStringLiteral("Property %1 cannot be assigned").arg(parts[i]));
-        return {object, *p, ConvertValue(*p, a.value, where), where};
+        return {object, *p, ConvertValue(*p, a.value, where), where, std::move(chain), parts};
     }
     Fail(where, QStringLiteral("Invalid property path"));
 }
@@ -133,13 +139,68 @@ void ReadComponent(const QString& text, QObject* root)
     writes.reserve(parsed.assignments.size());
     for (const Assignment& a : parsed.assignments) writes.push_back(Resolve(root, parsed.header.name, a));
 
+    // Every value is checked against what its setter accepts before any is applied:
+    // by the object that holds it, then by each object above it on the path (an owner
+    // may know what its nested settings can be), with the path as seen from there.
+    for (const PlannedWrite& w : writes) {
+        for (size_t i = w.chain.size(); i-- > 0;) {
+            const auto* checked = dynamic_cast<const TStreamedObject*>(w.chain[i]);
+            if (!checked) continue;
+            try {
+                checked->CheckProperty(w.parts.mid(qsizetype(i)).join(QLatin1Char('.')), w.value);
+            } catch (const Exception& error) {
+                Fail(w.where, error.Message());
+            }
+        }
+    }
+
+    // Values that depend on each other can still fail together: what was applied is
+    // then put back, last first, and the read raises.
+    struct Applied {
+        QObject* object;
+        QMetaProperty property;
+        QVariant previous;
+    };
+    std::vector<Applied> applied;
+    const auto rollBack = [&] {
+        for (auto it = applied.rbegin(); it != applied.rend(); ++it) {
+            try {
+                it->property.write(it->object, it->previous);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    const QString previousName = root->objectName();
     root->setObjectName(parsed.header.name);
-    for (PlannedWrite& w : writes)
-        if (!w.property.write(w.object, w.value)) Fail(w.where, QStringLiteral("Invalid property value"));
+    for (PlannedWrite& w : writes) {
+        const QVariant previous = w.property.read(w.object);
+        bool written = false;
+        try {
+            written = w.property.write(w.object, w.value);
+        } catch (const Exception& error) {
+            rollBack();
+            root->setObjectName(previousName);
+            Fail(w.where, error.Message());
+        }
+        if (!written) {
+            rollBack();
+            root->setObjectName(previousName);
+            Fail(w.where, QStringLiteral("Invalid property value"));
+        }
+        applied.push_back({w.object, w.property, previous});
+    }
 
     const QMetaObject* mo = root->metaObject();
     const int loaded = mo->indexOfMethod("Loaded()");
-    if (loaded >= 0) mo->method(loaded).invoke(root, Qt::DirectConnection);
+    if (loaded >= 0) {
+        try {
+            mo->method(loaded).invoke(root, Qt::DirectConnection);
+        } catch (...) {
+            rollBack();
+            root->setObjectName(previousName);
+            throw;
+        }
+    }
 }
 
 void RegisterComponentClass(const QString& className, TComponentFactory factory)

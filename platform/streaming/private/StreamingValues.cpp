@@ -7,6 +7,8 @@
 #include <QMetaEnum>
 #include <QStringList>
 
+#include <climits>
+
 namespace KsPlatform {
 
 namespace {
@@ -260,14 +262,18 @@ QVariant ConvertValue(const QMetaProperty& p, const QString& raw, const QString&
                 value |= bit;
             }
         } else {
+            // A value name, or the number of one of the values: nothing else.
             bool ok = false;
             value = e.keyToValue(raw.toLatin1().constData(), &ok);
             if (!ok) {
                 const std::optional<qint64> number = ParseInteger(raw);
-                if (!number) Fail(where, bad);
+                if (!number || *number < INT_MIN || *number > INT_MAX || !e.valueToKey(int(*number)))
+                    Fail(where, QStringLiteral("%1 is not a value of %2").arg(raw, QLatin1String(e.enumName())));
                 value = *number;
             }
         }
+        const IntegerKind kind = IntegerKindOf(type);
+        if (!FitsInteger(type, kind.isUnsigned, value)) Fail(where, bad);
         return MakeInteger(type, value);
     }
     if (const IntegerKind kind = IntegerKindOf(type); kind.integer) {
