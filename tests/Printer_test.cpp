@@ -591,3 +591,83 @@ TEST_F(PdfPrinterJob, AnUnwritableOutputRaisesAtBeginDoc)
     EXPECT_THROW(printer.BeginDoc(), EPrinter);
     EXPECT_FALSE(printer.Printing());
 }
+
+// Without an OutputFile the job's default name never replaces a file already there: it
+// takes the next free numbered name and says so; an aborted job gives its name back.
+class PdfPrinterDefaultName : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", dir_.Path().toLocal8Bit());
+        auto owned = std::make_unique<TPdfPrinterDevice>();
+        device_ = owned.get();
+        WithDevice(printer_, std::move(owned));
+    }
+    void TearDown() override { qputenv("HOME", oldHome_); }
+
+    void Write(const QString& name, const QByteArray& content)
+    {
+        QFile file(dir_.File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray Read(const QString& name)
+    {
+        QFile file(dir_.File(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    void Print(const QString& title, bool abort = false)
+    {
+        printer_.Title = title;
+        printer_.BeginDoc();
+        BlackSquare(printer_.Canvas(), Rect(600, 600, 900, 900));
+        abort ? printer_.Abort() : printer_.EndDoc();
+    }
+    QStringList Files() const { return QDir(dir_.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    TempDir dir_;
+    QByteArray oldHome_;
+    TPrinter printer_;
+    TPdfPrinterDevice* device_ = nullptr;
+};
+
+TEST_F(PdfPrinterDefaultName, AnExistingFileIsKeptAndTheNextFreeNameTaken)
+{
+    Write(QStringLiteral("KsPreview.pdf"), "mine");
+    Print(QString());
+    EXPECT_EQ(device_->LastOutputFile(), dir_.File(QStringLiteral("KsPreview (2).pdf")));
+    Print(QString());
+    EXPECT_EQ(device_->LastOutputFile(), dir_.File(QStringLiteral("KsPreview (3).pdf")));
+    EXPECT_EQ(Read(QStringLiteral("KsPreview.pdf")), QByteArray("mine"));
+    EXPECT_TRUE(Read(QStringLiteral("KsPreview (2).pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(Read(QStringLiteral("KsPreview (3).pdf")).startsWith("%PDF"));
+    EXPECT_EQ(ReadPdfInfo(device_->LastOutputFile()).Pages, 1);
+}
+
+TEST_F(PdfPrinterDefaultName, ATitledJobAndAFreeNameAndAnAbortedJob)
+{
+    // A free default name is used as it stands.
+    Print(QStringLiteral("Report"));
+    EXPECT_EQ(device_->LastOutputFile(), dir_.File(QStringLiteral("Report.pdf")));
+    Write(QStringLiteral("Report (2).pdf"), "taken too");
+    Print(QStringLiteral("Report"));
+    EXPECT_EQ(device_->LastOutputFile(), dir_.File(QStringLiteral("Report (3).pdf")));
+    EXPECT_EQ(Read(QStringLiteral("Report (2).pdf")), QByteArray("taken too"));
+    // An aborted job leaves neither a file nor a reserved name behind.
+    const QStringList before = Files();
+    Print(QStringLiteral("Report"), true);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(device_->LastOutputFile(), dir_.File(QStringLiteral("Report (3).pdf")));
+}
+
+TEST_F(PdfPrinterDefaultName, AChosenOutputFileIsReplacedAsAsked)
+{
+    const QString chosen = dir_.File(QStringLiteral("chosen.pdf"));
+    Write(QStringLiteral("chosen.pdf"), "old");
+    device_->SetOutputFile(chosen);
+    Print(QString());
+    EXPECT_EQ(device_->LastOutputFile(), chosen);
+    EXPECT_TRUE(Read(QStringLiteral("chosen.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(Files(), QStringList{"chosen.pdf"});
+}

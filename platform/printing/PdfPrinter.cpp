@@ -5,6 +5,8 @@
 #include "printing/private/PdfSheetWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <utility>
@@ -16,9 +18,38 @@ struct TPdfPrinterDevice::Job {
     // ever holds a complete document.
     QSaveFile file;
     std::unique_ptr<TPdfSheetWriter> writer;
+    // A default name taken for this job: created empty at the start, so that no other
+    // job takes it, and removed again when the job does not complete.
+    QString reserved;
 
     explicit Job(const QString& target) : file(target) {}
 };
+
+namespace {
+
+// "<folder>/<name> (n).pdf" for the default name "<folder>/<name>.pdf"; n from 2.
+QString NumberedName(const QString& path, int n)
+{
+    const qsizetype dot = path.size() - 4;  // the default name ends in ".pdf"
+    return QStringLiteral("%1 (%2)%3").arg(path.left(dot)).arg(n).arg(path.mid(dot));
+}
+
+// The first of the default name and its numbered variants that no file has yet,
+// created empty (exclusively, so two jobs never share one).
+QString ReserveFreeName(const QString& path)
+{
+    constexpr int kMaxNumber = 10000;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        const QString candidate = n == 1 ? path : NumberedName(path, n);
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
+        if (!QFileInfo::exists(candidate))
+            throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(candidate, file.errorString()));
+    }
+    throw EPrinter(QStringLiteral("Cannot create the file \"%1\": every numbered name is taken").arg(path));
+}
+
+}  // namespace
 
 TPdfPrinterDevice::TPdfPrinterDevice(QString outputFile) : outputFile_(std::move(outputFile)) {}
 
@@ -101,13 +132,25 @@ TPrinterSheet TPdfPrinterDevice::PortraitSheet() const
 void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orientation)
 {
     if (job_) RaisePrintingInProgress();
-    const QString target = OutputFileFor(title);
+    // A file named by OutputFile is replaced; a default name never replaces a file
+    // that is there already: the next free numbered name is taken instead.
+    const QString reserved = outputFile_.isEmpty() ? ReserveFreeName(OutputFileFor(title)) : QString();
+    const QString target = reserved.isEmpty() ? OutputFileFor(title) : reserved;
     auto job = std::make_unique<Job>(target);
-    if (!job->file.open(QIODevice::WriteOnly))
+    job->reserved = reserved;
+    if (!job->file.open(QIODevice::WriteOnly)) {
+        if (!reserved.isEmpty()) QFile::remove(reserved);
         throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(target, job->file.errorString()));
-    const QRect printable = PrintableArea(*this, orientation);
-    job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(SpecOf(paper_).id), pixelsPerInch_,
-                                                    orientation, printable, title);
+    }
+    try {
+        const QRect printable = PrintableArea(*this, orientation);
+        job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(SpecOf(paper_).id), pixelsPerInch_,
+                                                        orientation, printable, title);
+    } catch (...) {
+        job->file.cancelWriting();
+        if (!reserved.isEmpty()) QFile::remove(reserved);
+        throw;
+    }
     job_ = std::move(job);
 }
 
@@ -125,8 +168,10 @@ void TPdfPrinterDevice::EndJob()
     std::unique_ptr<Job> job = std::move(job_);
     job->writer->Finish();
     job->writer.reset();
-    if (!job->file.commit())
+    if (!job->file.commit()) {
+        if (!job->reserved.isEmpty()) QFile::remove(job->reserved);
         throw EPrinter(QStringLiteral("Cannot write the file \"%1\": %2").arg(job->file.fileName(), job->file.errorString()));
+    }
     lastOutputFile_ = job->file.fileName();
 }
 
@@ -143,7 +188,9 @@ void TPdfPrinterDevice::AbortJob()
     std::unique_ptr<Job> job = std::move(job_);
     job->writer.reset();
     job->file.cancelWriting();
-    // The save file removes its temporary copy as it goes; the target is untouched.
+    // The save file removes its temporary copy as it goes; the target is untouched,
+    // and a name taken for the job is given back.
+    if (!job->reserved.isEmpty()) QFile::remove(job->reserved);
 }
 
 }  // namespace KsPlatform

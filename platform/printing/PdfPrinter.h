@@ -25,7 +25,9 @@ enum class TPdfPaper { A4, Letter, Legal, A3, A5 };
 //
 // Output file: OutputFile when set; otherwise "<job title>.pdf" in the home folder
 // (characters that do not belong in a file name replaced by '_'), "KsPreview.pdf" for
-// a job without a title.
+// a job without a title. A default name never replaces an existing file: the job then
+// takes "<name> (2).pdf", "<name> (3).pdf", ..., the first that is free; LastOutputFile
+// says which.
 class TPdfPrinterDevice : public TPrinterDevice {
 public:
     static constexpr int32_t kPixelsPerInch = 600;
