@@ -126,12 +126,18 @@ TApplication::~TApplication()
 
 void TApplication::Finalize()
 {
+    // Forms go while Qt is still there; the last created first, as they may refer to
+    // the ones before them.
+    std::vector<QPointer<QWidget>> forms = std::move(forms_);
+    forms_.clear();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete it->data();
     mainForm_ = nullptr;
     app_.reset();
 }
 
 void TApplication::Register(QWidget* form)
 {
+    forms_.emplace_back(form);
     if (!mainForm_) mainForm_ = form;
 }
 

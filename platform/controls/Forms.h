@@ -5,12 +5,14 @@
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QApplication;
 
@@ -86,11 +88,12 @@ public:
     ~TApplication();
     // Creates the Qt application (once) with the process arguments.
     void Initialize(int& argc, char** argv);
-    // Destroys the Qt application; programs call it before main returns, because Qt
-    // cannot be torn down from static destructors.
+    // Frees the forms CreateForm made that are still there, the last created first,
+    // then destroys the Qt application; programs call it before main returns, because
+    // Qt cannot be torn down from static destructors.
     void Finalize();
-    // Creates a form (any QWidget type) owned by the application; the first created
-    // form is the main form, whose closing ends Run.
+    // Creates a form (any QWidget type) owned by the application, freed by Finalize;
+    // the first created form is the main form, whose closing ends Run.
     template <class T>
     void CreateForm(T*& reference)
     {
@@ -113,6 +116,7 @@ public:
 private:
     void Register(QWidget* form);
     std::unique_ptr<QApplication> app_;
+    std::vector<QPointer<QWidget>> forms_;  // created forms; a form freed elsewhere drops out
     QWidget* mainForm_ = nullptr;
     bool terminated_ = false;
 };
