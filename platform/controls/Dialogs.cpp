@@ -183,4 +183,47 @@ bool ShellOpen(const QString& address)
     return QDesktopServices::openUrl(url);
 }
 
+// ---- dialog components ---------------------------------------------------------------
+
+namespace {
+QWidget* ParentWindowOf(const QObject* owner)
+{
+    for (const QObject* o = owner; o; o = o->parent())
+        if (o->isWidgetType()) return static_cast<QWidget*>(const_cast<QObject*>(o))->window();
+    return QApplication::activeWindow();
+}
+}  // namespace
+
+TColorDialog::TColorDialog(QObject* owner) : QObject(owner) {}
+
+bool TColorDialog::Execute() { return ExecuteColorDialog(color_, ParentWindowOf(parent())); }
+
+TFontDialog::TFontDialog(QObject* owner) : QObject(owner), font_(std::make_unique<TFont>()) {}
+
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() { return ExecuteFontDialog(font_.get(), ParentWindowOf(parent())); }
+
+TOpenPictureDialog::TOpenPictureDialog(QObject* owner) : QObject(owner) {}
+
+bool TOpenPictureDialog::Execute()
+{
+    QFileDialog dialog(ParentWindowOf(parent()), Title.isEmpty() ? QStringLiteral("Open") : Title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(ToQtFileFilter(Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    QString suffix = DefaultExt;
+    suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
+    dialog.setDefaultSuffix(suffix);
+    if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+TPrintDialog::TPrintDialog(QObject* owner) : QObject(owner) {}
+
+bool TPrintDialog::Execute() { return ExecutePrintDialog(Printer(), ParentWindowOf(parent())); }
+
 }  // namespace KsPlatform

@@ -3,10 +3,12 @@
 
 #include "graphics/Graphics.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -42,5 +44,57 @@ bool ExecutePrintDialog(TPrinter* printer, QWidget* parent = nullptr);
 
 // Opens an address with the desktop's handler (never through a shell).
 bool ShellOpen(const QString& address);
+
+// ---- dialog components ---------------------------------------------------------------
+// The standard dialogs as components of a form: seeded through their properties, run
+// modally by Execute (true when the user confirms), read back through the same
+// properties. The owner's window is the dialog's parent.
+
+class TColorDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TColorDialog(QObject* owner = nullptr);
+    TColor Color() const { return color_; }
+    void SetColor(TColor value) { color_ = value; }
+    bool Execute();
+
+private:
+    TColor color_ = clBlack;
+};
+
+class TFontDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TFontDialog(QObject* owner = nullptr);
+    ~TFontDialog() override;
+    TFont* Font() const { return font_.get(); }
+    bool Execute();  // the font keeps its colour: Qt's dialog has none
+
+private:
+    std::unique_ptr<TFont> font_;
+};
+
+// An open-file dialog for pictures. Filter is description|patterns pairs; DefaultExt
+// ("*.bmp" or "bmp") is added to a name typed without one. FileName is where it starts
+// and, after Execute, the file chosen.
+class TOpenPictureDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TOpenPictureDialog(QObject* owner = nullptr);
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;
+    bool Execute();
+};
+
+// The print dialog: the user picks one of the application's printers, which becomes
+// the selected printer on OK.
+class TPrintDialog : public QObject {
+    Q_OBJECT
+public:
+    explicit TPrintDialog(QObject* owner = nullptr);
+    bool Execute();
+};
 
 }  // namespace KsPlatform

@@ -1,0 +1,27 @@
+#pragma once
+// A radio button, exclusive among the radio buttons of its parent.
+
+#include "controls/Control.h"
+
+#include <QRadioButton>
+
+namespace KsPlatform {
+
+// Checking one radio button unchecks the others on the same parent. OnClick runs when
+// the button becomes checked (by a click, the keyboard or from code); unchecking fires
+// nothing, and clicking the checked one again fires nothing.
+class TRadioButton : public TControlOf<QRadioButton> {
+    Q_OBJECT
+public:
+    explicit TRadioButton(QWidget* parent = nullptr);
+    ~TRadioButton() override;
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& value) { setText(value); }
+    bool Checked() const { return isChecked(); }
+    // Unchecking from code is allowed (Qt refuses it for an exclusive button).
+    void SetChecked(bool value);
+    TNotifyEvent OnClick;
+};
+
+}  // namespace KsPlatform
