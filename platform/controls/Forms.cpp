@@ -4,7 +4,9 @@
 #include "controls/Control.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -92,6 +94,28 @@ void TForm::Repaint()
     if (isVisible()) repaint();
 }
 
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) CallGuarded([this] { Fire(OnShow, this); });
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    TCloseAction action = caHide;
+    if (OnClose) CallGuarded([&] { OnClose(this, action); });
+    switch (action) {
+    case caNone: event->ignore(); return;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        return;
+    case caFree: deleteLater(); break;
+    case caHide: break;
+    }
+    event->accept();
+}
+
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -146,7 +170,11 @@ int TApplication::Run()
     if (terminated_ || !QCoreApplication::instance()) return 0;
     if (mainForm_) {
         mainForm_->setAttribute(Qt::WA_QuitOnClose, true);
-        if (!mainForm_->isVisible()) mainForm_->show();
+        auto* form = qobject_cast<TForm*>(mainForm_);
+        if (form && !form->isVisible())
+            form->Show();  // placed as its Position says
+        else if (!mainForm_->isVisible())
+            mainForm_->show();
     }
     return QCoreApplication::exec();
 }

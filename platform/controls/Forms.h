@@ -24,6 +24,12 @@ namespace KsPlatform {
 // borderless form and Qt keeps any frame outside the widget. Its font is its
 // controls' font unless they set their own. Esc, while the form is active, presses
 // its visible, enabled cancel button (TBitBtn with Cancel set).
+// What closing a form does, as its OnClose handler leaves it: caHide (the default)
+// hides it, caFree deletes it once the event is handled, caMinimize minimises it, and
+// caNone keeps it open.
+enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
+
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -69,9 +75,16 @@ public:
     void Free() { delete this; }
     // Paints the form and its controls now, before returning.
     void Repaint();
+    // Closes the form as the window's close button does (OnClose decides).
+    void Close() { close(); }
+
+    TNotifyEvent OnShow;  // each time the form is shown
+    TCloseEvent OnClose;  // when the form is asked to close
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

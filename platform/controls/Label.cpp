@@ -42,10 +42,21 @@ void TLabel::SetAlignment(TAlignment value)
     setAlignment(flags);
 }
 
+void TLabel::SetWordWrap(bool value)
+{
+    setWordWrap(value);
+    AdjustSize();
+}
+
 void TLabel::AdjustSize()
 {
     if (!autoSize_) return;
     const QFontMetrics metrics(font());
+    if (wordWrap()) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, Width()), 100000), Qt::TextWordWrap, text());
+        SetBounds(Left(), Top(), Width(), needed.height());
+        return;
+    }
     SetBounds(Left(), Top(), metrics.horizontalAdvance(text()), metrics.height());
 }
 

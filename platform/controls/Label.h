@@ -22,6 +22,10 @@ public:
     void SetAutoSize(bool value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
+    // Word wrap breaks the caption into lines at the label's width (and keeps the
+    // width when AutoSize: only the height follows the caption).
+    bool WordWrap() const { return wordWrap(); }
+    void SetWordWrap(bool value);
     bool Transparent() const { return !autoFillBackground(); }
     void SetTransparent(bool value) { setAutoFillBackground(!value); }
     TNotifyEvent OnClick;
