@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and starts the main program (extra args go to it).
+# Installs what is needed, builds and starts the demonstration (extra args go to it).
 # The program opens a window: it needs a display (X11 or Wayland).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,6 +6,7 @@
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
+#include "ModalAnswers.h"
 #include "PreviewWindow.h"
 #include "TestSupport.h"
 
@@ -34,17 +35,6 @@ using namespace KsPlatform;
 
 namespace {
 
-template <class F>
-bool WaitUntil(F&& condition, int milliseconds = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // ---- scroll box geometry ------------------------------------------------------------
 
@@ -800,15 +790,6 @@ TEST(MessageDlg, WithoutAHookAModalBoxReturnsTheButtonChosen)
     }
 }
 
-// Answers the next modal dialog of type D from inside its event loop.
-template <class D, class F>
-void AnswerModal(F answer)
-{
-    QTimer::singleShot(0, [answer] {
-        WaitUntil([] { return qobject_cast<D*>(QApplication::activeModalWidget()) != nullptr; });
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) answer(dialog);
-    });
-}
 
 TEST(Dialogs, ColorDialogStartsFromAndReturnsATColor)
 {

@@ -20,6 +20,10 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool value) { setChecked(value); }
     TNotifyEvent OnClick;
+
+protected:
+    // The whole control takes the click, not only its mark and caption text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace KsPlatform

@@ -9,6 +9,8 @@ TComboBox::TComboBox(QWidget* parent) : TControlOf<QComboBox>(parent, 145, 21)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion from the items: the text is what was typed or written.
+    setCompleter(nullptr);
     // Typing: every edit of the line by the user. Choosing: an item picked from the
     // list, which writes the line without a textEdited signal.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Changed(); });

@@ -14,14 +14,20 @@
 
 namespace KsPlatform {
 
-TPanel::TPanel(QWidget* parent) : QWidget(nullptr)
+TPanel::TPanel(QWidget* parent) : QWidget(nullptr), font_(std::make_unique<TFont>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    font_->OnChange = [this](QObject*) {
+        parentFont_ = false;
+        setFont(ControlFont(font_->Data()));
+        update();
+    };
     if (parent) SetParentControl(parent);
 }
 
 TPanel::~TPanel()
 {
+    font_->OnChange = nullptr;
     if (box_) box_->RemoveContent(this);
 }
 
@@ -271,6 +277,18 @@ void TPanel::paintEvent(QPaintEvent* event)
     if (bevelOuter_ != bvNone) Bevel(painter, box, bevelOuter_, bevelWidth_);
     box.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
     if (bevelInner_ != bvNone) Bevel(painter, box, bevelInner_, bevelWidth_);
+    if (!caption_.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(parentFont_ ? palette().color(QPalette::WindowText) : ToQColor(font_->Color()));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    }
+}
+
+void TPanel::SetCaption(const QString& v)
+{
+    if (v == caption_) return;
+    caption_ = v;
+    update();
 }
 
 // The panel takes its own mouse input, so that clicks on it do not reach the

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 namespace KsPlatform {
 
@@ -70,6 +71,12 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor v);
 
+    // A caption centred on the panel, in the panel's font: its parent's until one of
+    // the font's attributes is set.
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& v);
+    TFont* Font() const { return font_.get(); }
+
     // Repaints the panel and the paint boxes on it after a colour change.
     void ColorChanged();
 
@@ -99,6 +106,9 @@ private:
     bool parentColor_ = false;
     bool visible_ = true;
     TCursor cursor_ = crDefault;
+    QString caption_;
+    std::unique_ptr<TFont> font_;
+    bool parentFont_ = true;
     TScrollBox* box_ = nullptr;
 };
 

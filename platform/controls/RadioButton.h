@@ -22,6 +22,10 @@ public:
     // Unchecking from code is allowed (Qt refuses it for an exclusive button).
     void SetChecked(bool value);
     TNotifyEvent OnClick;
+
+protected:
+    // The whole control takes the click, not only its mark and caption text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 }  // namespace KsPlatform
