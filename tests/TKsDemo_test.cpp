@@ -6,9 +6,11 @@
 #include "TKsDemo.h"
 
 #include "ModalAnswers.h"
+#include "PdfReadback.h"
 #include "TestSupport.h"
 #include "controls/Dialogs.h"
 #include "controls/Forms.h"
+#include "printing/PdfPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -753,6 +755,56 @@ TEST_F(DemoForm, PrintOptionsWriteThePreviewAndSwapThePictures)
         for (TImage* image : {form->imgOneSheet, form->imgTwoSheets, form->imgFourSheets})
             EXPECT_EQ(image->isVisible(), image == s.shown) << image->objectName().toStdString();
     }
+}
+
+TEST_F(DemoForm, PrintToPdfPutsBothPagesSideBySideOnOneLandscapeSheet)
+{
+    // The built-in PDF printer, as chosen with Setup.
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("demo.pdf"));
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::make_unique<TPdfPrinterDevice>(pdf));
+    Printer()->SetDevices(std::move(devices), 0);
+
+    // No bands (their rules span the page). Page 1: a ruled table; page 2: an ellipse
+    // and a line.
+    ShowTab("TabSheet5");
+    Click(form->cbShowHeader);
+    Click(form->cbShowFooter);
+    ShowTab("TabSheet3");
+    Click(form->RadioButton3);
+    TypeInto(form->edtRight->findChild<QLineEdit*>(), "150");
+    TypeInto(form->edtBottom->findChild<QLineEdit*>(), "120");
+    Click(form->SpeedButton14);
+    Click(form->BitBtn3);
+    Click(form->RadioButton2);
+    Click(form->SpeedButton14);
+    Click(form->RadioButton4);
+    Click(form->SpeedButton14);
+
+    ShowTab("TabSheet6");
+    Click(form->cbProgress);
+    Click(form->RadioButton7);  // two pages a sheet
+    Click(form->BitBtn4);
+
+    const PdfInfo info = ReadPdfInfo(pdf);
+    ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+    EXPECT_EQ(info.Pages, 1);
+    EXPECT_NEAR(info.WidthPoints, 841.9, 0.5) << "landscape A4";
+    EXPECT_NEAR(info.HeightPoints, 595.3, 0.5);
+    QString why;
+    const QImage sheet = RenderPdfPage(pdf, 1, 60, &why);
+    ASSERT_FALSE(sheet.isNull()) << why.toStdString();
+    sheet.save(ArtifactPath(QStringLiteral("demo_print_two_up.png")));
+    // Each half of the sheet holds one page: the table (10..150 mm wide) on the left,
+    // the ellipse and the line (10..50 mm) on the right, both scaled into their half.
+    const int half = sheet.width() / 2;
+    const QRect left = DarkBounds(sheet.copy(0, 0, half, sheet.height()));
+    const QRect right = DarkBounds(sheet.copy(half, 0, sheet.width() - half, sheet.height()));
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(right.isEmpty());
+    EXPECT_GT(left.width(), 2 * right.width()) << "the wide table on the left, the small shapes on the right";
+    EXPECT_EQ(Printer()->Orientation(), poPortrait);
 }
 
 TEST_F(DemoForm, SetupCancelledLeavesThePrinter)
