@@ -87,5 +87,8 @@ QProcessEnvironment XvfbHarness::ClientEnvironment() const
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // No session bus: without one Qt's D-Bus would start a bus daemon for the private
+    // display (and keep its connection thread for the life of the program).
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     return env;
 }
