@@ -77,6 +77,8 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     index.push_back(commands_.size() - 1);
     if (!Redraw) return;
     const ptrdiff_t added = ptrdiff_t(commands_.size() - 1);
+    // The picture as it is, given back when the new command fails part way.
+    const std::vector<TMetaRecord> shown = currentMetafile_ ? currentMetafile_->Records() : std::vector<TMetaRecord>();
     try {
         // The new command's own failure raises; an earlier command that cannot be
         // drawn is reported and does not cost the new one its place.
@@ -84,7 +86,10 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
     } catch (...) {
         index.pop_back();
         commands_.pop_back();
-        // The page was drawn without it already.
+        // Part of it may have reached the picture before it failed: the picture is
+        // given back as it was.
+        if (currentMetafile_) currentMetafile_->SetRecords(shown);
+        pagePaintBox_->Invalidate();
         throw;
     }
     Fire(OnPageDraw, this);

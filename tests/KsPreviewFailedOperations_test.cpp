@@ -268,4 +268,18 @@ TEST_F(UndrawablePart, ABandSettingThePageCannotBeDrawnWithIsTakenBack)
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(QLatin1Char('\n')).toStdString();
 }
 
+// Found by the operation fuzzer: a new command whose own drawing fails part way (its
+// recorded font cannot be scaled to the printer) is taken back, and the page picture
+// drawn again without it, not left with the part that reached it.
+TEST_F(UndrawablePart, ANewCommandThatFailsPartWayLeavesThePagePictureAsItWas)
+{
+    TKsPreview p;
+    p.TextOut(4745, 4556, QStringLiteral("jumps over ").repeated(50), ksPixels, false);
+    p.CanvasFont()->SetSize(1 << 30);
+    const PreviewState before = CaptureState(p);
+    EXPECT_THROW(p.Rectangle(-1e9, 2826.9, 5110.6, 680.5, ksPixels, true), EInvalidOp);
+    const PreviewState after = CaptureState(p);
+    EXPECT_EQ(before, after) << DescribeDifference(before, after);
+}
+
 }  // namespace
