@@ -10,36 +10,6 @@ using namespace KsDemoBuild;
 
 namespace {
 
-TTabSheet* MakeSheet(TPageControl* pages, const char* name, const QString& caption)
-{
-    auto* sheet = new TTabSheet(pages);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(caption);
-    return sheet;
-}
-
-TGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    auto* group = Make<TGroupBox>(parent, name, l, t, w, h);
-    group->SetCaption(caption);
-    return group;
-}
-
-TCheckBox* MakeCheck(QWidget* parent, const char* name, int32_t l, int32_t t, const QString& caption, bool checked)
-{
-    auto* box = Make<TCheckBox>(parent, name, l, t, 150, 17);
-    box->SetCaption(caption);
-    box->SetChecked(checked);
-    return box;
-}
-
-TSpeedButton* MakeButton(QWidget* parent, const char* name, int32_t l, int32_t t, int32_t w, int32_t h, const QString& caption)
-{
-    auto* button = Make<TSpeedButton>(parent, name, l, t, w, h);
-    button->SetCaption(caption);
-    return button;
-}
-
 TSpeedButton* MakeGlyphButton(QWidget* parent, const char* name, int32_t l, int32_t t, const KsPlatform::TBitmap& glyph)
 {
     auto* button = Make<TSpeedButton>(parent, name, l, t, 23, 22);
@@ -55,18 +25,6 @@ TSpinEdit* MakeSpin(QWidget* parent, const char* name, int32_t l, int32_t t, int
     spin->SetMaxValue(max);
     spin->SetValue(value);
     return spin;
-}
-
-// A white sample panel, lowered, with an optional caption.
-TPanel* MakeSample(QWidget* parent, const char* name, int32_t l, int32_t t, int32_t w, int32_t h, const QString& caption)
-{
-    auto* panel = new TPanel(parent);
-    panel->SetName(QString::fromLatin1(name));
-    panel->SetBounds(l, t, w, h);
-    panel->SetBevelOuter(bvLowered);
-    panel->SetColor(clWhite);
-    panel->SetCaption(caption);
-    return panel;
 }
 
 // A line sample: a black bar on a white panel.
@@ -92,14 +50,14 @@ void TfrmMain::BuildPageTab()
     RadioButton10->SetCaption(QStringLiteral("Landscape"));
 
     GroupBox2 = MakeGroup(TabSheet1, "GroupBox2", QStringLiteral("Margins"), 8, 72, 313, 81);
-    cbShowMargins = MakeCheck(GroupBox2, "cbShowMargins", 16, 22, QStringLiteral("Show Margins"), true);
+    cbShowMargins = MakeCheck(GroupBox2, "cbShowMargins", 16, 22, 150, QStringLiteral("Show Margins"), true);
     shpMarginColor = Make<TShape>(GroupBox2, "shpMarginColor", 16, 48, 17, 17);
     shpMarginColor->Brush()->SetColor(clSilver);
     Label1 = MakeLabel(GroupBox2, "Label1", 40, 50, QStringLiteral("Margin Colour"));
     SpeedButton1 = MakeButton(GroupBox2, "SpeedButton1", 216, 44, 81, 25, QStringLiteral("Change..."));
 
     GroupBox3 = MakeGroup(TabSheet1, "GroupBox3", QStringLiteral("Shadow"), 8, 160, 313, 113);
-    cbShowShadow = MakeCheck(GroupBox3, "cbShowShadow", 16, 22, QStringLiteral("Show Shadow"), true);
+    cbShowShadow = MakeCheck(GroupBox3, "cbShowShadow", 16, 22, 150, QStringLiteral("Show Shadow"), true);
     shpShadowColor = Make<TShape>(GroupBox3, "shpShadowColor", 16, 48, 17, 17);
     shpShadowColor->Brush()->SetColor(clBlack);
     Label2 = MakeLabel(GroupBox3, "Label2", 40, 50, QStringLiteral("Shadow Colour"));
@@ -179,7 +137,7 @@ void TfrmMain::BuildHeaderFooterTab()
         const QByteArray lineCheckName = "cbShow" + QByteArray(b.word) + "Line";
         const QByteArray widthName = "edt" + QByteArray(b.word) + "LineWidth";
 
-        *b.show = MakeCheck(b.group, showName.constData(), 12, 18, QStringLiteral("Show ") + word, true);
+        *b.show = MakeCheck(b.group, showName.constData(), 12, 18, 150, QStringLiteral("Show ") + word, true);
         for (int i = 0; i < 4; ++i) {
             TSpeedButton* token = MakeGlyphButton(b.group, b.tokenNames[i], 12 + 24 * i, 38, *tokenGlyphs[i]);
             token->SetTag(i + 1);
@@ -198,7 +156,7 @@ void TfrmMain::BuildHeaderFooterTab()
         }
         (*b.align[0])->SetDown(true);
         ++alignGroup;
-        *b.showLine = MakeCheck(b.group, lineCheckName.constData(), 12, 122, QStringLiteral("Show ") + word + QStringLiteral(" Line"), true);
+        *b.showLine = MakeCheck(b.group, lineCheckName.constData(), 12, 122, 150, QStringLiteral("Show ") + word + QStringLiteral(" Line"), true);
         *b.line = MakeLineSample(b.group, *b.linePanel, b.linePanelName, b.lineName, 12, 148);
         *b.pen = MakeButton(b.group, b.penName, 92, 147, 45, 22, QStringLiteral("Pen..."));
         *b.widthLabel = MakeLabel(b.group, b.widthLabelName, 160, 152, QStringLiteral("Width"));

@@ -10,34 +10,12 @@ using namespace KsDemoBuild;
 
 namespace {
 
-TGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    auto* group = Make<TGroupBox>(parent, name, l, t, w, h);
-    group->SetCaption(caption);
-    return group;
-}
-
-TSpeedButton* MakeButton(QWidget* parent, const char* name, int32_t l, int32_t t, int32_t w, int32_t h, const QString& caption)
-{
-    auto* button = Make<TSpeedButton>(parent, name, l, t, w, h);
-    button->SetCaption(caption);
-    return button;
-}
-
 TRadioButton* MakeRadio(QWidget* parent, const char* name, int32_t l, int32_t t, const QString& caption, bool checked = false)
 {
     auto* radio = Make<TRadioButton>(parent, name, l, t, 89, 17);
     radio->SetCaption(caption);
     if (checked) radio->SetChecked(true);
     return radio;
-}
-
-TCheckBox* MakeCheck(QWidget* parent, const char* name, int32_t l, int32_t t, int32_t w, const QString& caption, bool checked)
-{
-    auto* box = Make<TCheckBox>(parent, name, l, t, w, 17);
-    box->SetCaption(caption);
-    box->SetChecked(checked);
-    return box;
 }
 
 // A spin edit for a number of millimetres or a count; disabled ones are button-face.
@@ -59,17 +37,6 @@ TLabel* MakeCaption(QWidget* parent, const char* name, int32_t l, int32_t t, con
     return label;
 }
 
-TPanel* MakeSample(QWidget* parent, const char* name, int32_t l, int32_t t, int32_t w, int32_t h, const QString& caption)
-{
-    auto* panel = new TPanel(parent);
-    panel->SetName(QString::fromLatin1(name));
-    panel->SetBounds(l, t, w, h);
-    panel->SetBevelOuter(bvLowered);
-    panel->SetColor(clWhite);
-    panel->SetCaption(caption);
-    return panel;
-}
-
 TImage* MakePicture(QWidget* parent, const char* name, int32_t l, int32_t t, KsDemoPictures::BitmapPtr bitmap, bool visible)
 {
     auto* image = Make<TImage>(parent, name, l, t, bitmap->Width(), bitmap->Height());
@@ -82,9 +49,7 @@ TImage* MakePicture(QWidget* parent, const char* name, int32_t l, int32_t t, KsD
 
 void TfrmMain::BuildDrawingTab()
 {
-    TabSheet3 = new TTabSheet(PageControl1);
-    TabSheet3->SetName(QStringLiteral("TabSheet3"));
-    TabSheet3->SetCaption(QStringLiteral("Drawing"));
+    TabSheet3 = MakeSheet(PageControl1, "TabSheet3", QStringLiteral("Drawing"));
 
     GroupBox8 = MakeGroup(TabSheet3, "GroupBox8", QStringLiteral("Current Drawing Properties"), 8, 4, 313, 125);
     pnlCanvasFont = MakeSample(GroupBox8, "pnlCanvasFont", 12, 20, 93, 41, QStringLiteral("Abc"));
@@ -141,9 +106,7 @@ void TfrmMain::BuildDrawingTab()
 
 void TfrmMain::BuildPicturesTab()
 {
-    TabSheet4 = new TTabSheet(PageControl1);
-    TabSheet4->SetName(QStringLiteral("TabSheet4"));
-    TabSheet4->SetCaption(QStringLiteral("Pictures"));
+    TabSheet4 = MakeSheet(PageControl1, "TabSheet4", QStringLiteral("Pictures"));
 
     GroupBox10 = MakeGroup(TabSheet4, "GroupBox10", QStringLiteral("Draw Image on Page"), 8, 8, 313, 200);
     Bevel6 = Make<TBevel>(GroupBox10, "Bevel6", 12, 20, 109, 109);
@@ -170,9 +133,7 @@ void TfrmMain::BuildPicturesTab()
 
 void TfrmMain::BuildPrintOptionsTab()
 {
-    TabSheet6 = new TTabSheet(PageControl1);
-    TabSheet6->SetName(QStringLiteral("TabSheet6"));
-    TabSheet6->SetCaption(QStringLiteral("Print Options"));
+    TabSheet6 = MakeSheet(PageControl1, "TabSheet6", QStringLiteral("Print Options"));
 
     GroupBox11 = MakeGroup(TabSheet6, "GroupBox11", QStringLiteral("Print Options"), 8, 4, 313, 268);
     Label24 = MakeLabel(GroupBox11, "Label24", 12, 26, QStringLiteral("Copies:"));

@@ -12,21 +12,6 @@ using namespace KsDemoBuild;
 
 namespace {
 
-TTabSheet* MakeSheet(TPageControl* pages, const char* name, const QString& caption)
-{
-    auto* sheet = new TTabSheet(pages);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(caption);
-    return sheet;
-}
-
-TGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    auto* group = Make<TGroupBox>(parent, name, l, t, w, h);
-    group->SetCaption(caption);
-    return group;
-}
-
 // The change history shipped with the program.
 QStringList HistoryLines()
 {
