@@ -1,6 +1,7 @@
 #include "CupsHarness.h"
 
 #include "PdfReadback.h"
+#include "ServerProcess.h"
 #include "printing/CupsPrinter.h"
 #include "printing/Printer.h"
 
@@ -14,8 +15,6 @@
 #include <QThread>
 
 #include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -150,7 +149,7 @@ bool CupsHarness::Start(QString* why)
     process_->setStandardOutputFile(root_.filePath(QStringLiteral("log/cupsd.out")));
     process_->setStandardErrorFile(root_.filePath(QStringLiteral("log/cupsd.err")));
     // Should this process die without stopping it, the server goes too.
-    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    KsTest::EndWithThisProcess(*process_);
     process_->start();
     if (!process_->waitForStarted(10000)) {
         *why = QStringLiteral("cupsd cannot be started: %1").arg(process_->errorString());
@@ -193,14 +192,7 @@ bool CupsHarness::Start(QString* why)
 void CupsHarness::Stop()
 {
     if (process_) {
-        if (pid_ > 0 && process_->state() != QProcess::NotRunning) {
-            ::kill(pid_t(pid_), SIGTERM);
-            if (!process_->waitForFinished(15000)) {
-                ::kill(pid_t(pid_), SIGKILL);
-                process_->waitForFinished(5000);
-            }
-        }
-        process_.reset();
+        KsTest::StopServer(process_, pid_);
         if (previousServer_)
             setenv("CUPS_SERVER", previousServer_->constData(), 1);
         else

@@ -1,12 +1,12 @@
 #include "XvfbHarness.h"
 
+#include "ServerProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/types.h>
 
 XvfbHarness::~XvfbHarness() { Stop(); }
@@ -30,7 +30,7 @@ bool XvfbHarness::Start(QString* why, int width, int height)
                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     // Should this process die without stopping it, the server goes too.
-    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    KsTest::EndWithThisProcess(*process_);
     process_->start();
     if (!process_->waitForStarted(10000)) {
         *why = QStringLiteral("Xvfb cannot be started: %1").arg(process_->errorString());
@@ -67,16 +67,7 @@ bool XvfbHarness::Start(QString* why, int width, int height)
 
 void XvfbHarness::Stop()
 {
-    if (process_) {
-        if (pid_ > 0 && process_->state() != QProcess::NotRunning) {
-            ::kill(pid_t(pid_), SIGTERM);
-            if (!process_->waitForFinished(15000)) {
-                ::kill(pid_t(pid_), SIGKILL);
-                process_->waitForFinished(5000);
-            }
-        }
-        process_.reset();
-    }
+    KsTest::StopServer(process_, pid_);
     pid_ = 0;
     display_.clear();
 }
