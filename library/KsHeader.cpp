@@ -56,16 +56,17 @@ void TKsHeaderFooter::Rerender()
 {
     if (restoring_) return;
     if (preview_) {
+        // The picture as shown, given back when the band cannot be drawn.
+        TMetafile* const page = preview_->CurrentMetafile();
+        const std::vector<TMetaRecord> shown = page ? page->Records() : std::vector<TMetaRecord>();
         try {
             preview_->RenderPageFor(this);
         } catch (...) {
             // A setting the band cannot be drawn with is taken back, and the page
-            // drawn again as it was.
+            // picture is the one shown before.
             Restore(accepted_);
-            try {
-                preview_->RenderPage(true);
-            } catch (...) {
-            }
+            if (page) page->SetRecords(shown);
+            preview_->PagePaintBox()->Invalidate();
             throw;
         }
     }

@@ -282,4 +282,16 @@ TEST_F(UndrawablePart, ANewCommandThatFailsPartWayLeavesThePagePictureAsItWas)
     EXPECT_EQ(before, after) << DescribeDifference(before, after);
 }
 
+// Found by the operation fuzzer: a band setting the page cannot be drawn with is taken
+// back without drawing a command recorded since the last render.
+TEST_F(UndrawablePart, ARefusedBandSettingLeavesThePagePictureAsItWas)
+{
+    TKsPreview p;
+    p.Rectangle(1283, -151, 2530, 5564, ksInches, false);
+    const PreviewState before = CaptureState(p);
+    EXPECT_THROW(p.Footer()->Font()->SetSize(-1073741824), EInvalidOp);
+    const PreviewState after = CaptureState(p);
+    EXPECT_EQ(before, after) << DescribeDifference(before, after);
+}
+
 }  // namespace
