@@ -75,13 +75,13 @@ QString TPdfPrinterDevice::OutputFileFor(const QString& title) const
 
 namespace {
 
-struct TPaperSpec {
+struct TPaperSize {
     int32_t width;   // portrait, pixels at 600 per inch
     int32_t height;
     QPageSize::PageSizeId id;
 };
 
-TPaperSpec SpecOf(TPdfPaper paper)
+TPaperSize PaperSizeOf(TPdfPaper paper)
 {
     switch (paper) {
     case TPdfPaper::A4: return {TPdfPrinterDevice::kPaperWidth, TPdfPrinterDevice::kPaperHeight, QPageSize::A4};
@@ -121,10 +121,10 @@ void TPdfPrinterDevice::SetPixelsPerInch(int32_t value)
 
 TPrinterSheet TPdfPrinterDevice::PortraitSheet() const
 {
-    const TPaperSpec spec = SpecOf(paper_);
+    const TPaperSize size = PaperSizeOf(paper_);
     const int32_t ppi = pixelsPerInch_;
-    const int32_t width = AtResolution(spec.width, ppi);
-    const int32_t height = AtResolution(spec.height, ppi);
+    const int32_t width = AtResolution(size.width, ppi);
+    const int32_t height = AtResolution(size.height, ppi);
     const int32_t margin = AtResolution(kMargin, ppi);
     return TPrinterSheet{ppi, ppi, width, height, margin, margin, width - 2 * margin, height - 2 * margin};
 }
@@ -144,7 +144,7 @@ void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orien
     }
     try {
         const QRect printable = PrintableArea(*this, orientation);
-        job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(SpecOf(paper_).id), pixelsPerInch_,
+        job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(PaperSizeOf(paper_).id), pixelsPerInch_,
                                                         orientation, printable, title);
     } catch (...) {
         job->file.cancelWriting();
