@@ -2,6 +2,7 @@
 // front end (state handed to the surface, dispatch of Draw/StretchDraw).
 #include "graphics/Canvas.h"
 #include "graphics/PainterCanvas.h"
+#include "graphics/private/PainterGeometry.h"
 #include "graphics/private/PainterSurface.h"
 
 #include "graphics/Graphics.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QtEndian>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -1021,9 +1024,132 @@ TEST_P(CanvasOnPdfUse, AClippedTextLeavesTheNextShapesUnclipped)
     EXPECT_EQ(DarkBounds(page.copy(250, 250, 350, 350)), QRect(50, 50, 100, 100)) << "the square after it";
 }
 
+// Solid lines on a PDF page land on the pixels of their bands: w pixels across the
+// one-pixel line, from the start pixel through the pixel before the end point.
+TEST_P(CanvasOnPdfUse, LinesLandOnTheirBands)
+{
+    struct Segment {
+        const char* name;
+        QPoint from, to;
+        int width;
+    };
+    const Segment segments[] = {
+        {"horizontal, 1 pixel", {100, 40}, {400, 40}, 1},
+        {"vertical, 1 pixel", {40, 100}, {40, 400}, 1},
+        {"diagonal, 1 pixel", {100, 100}, {300, 250}, 1},
+        {"steep backwards, 1 pixel", {380, 300}, {330, 100}, 1},
+        {"horizontal, 9 pixels", {100, 450}, {400, 450}, 9},
+        {"vertical, 4 pixels", {500, 100}, {500, 400}, 4},
+        {"diagonal, 7 pixels", {150, 300}, {300, 420}, 7},
+        {"backwards, 6 pixels", {560, 580}, {420, 500}, 6},
+    };
+    TempDir dir;
+    const QImage page = DrawOnPdf(
+        dir,
+        [&](TCanvas& c) {
+            for (const Segment& s : segments) {
+                c.Pen()->SetWidth(s.width);
+                c.MoveTo(s.from.x(), s.from.y());
+                c.LineTo(s.to.x(), s.to.y());
+            }
+        },
+        GetParam());
+    ASSERT_FALSE(page.isNull());
+
+    // The same bands filled as polygons straight through a painter.
+    TempDir refDir;
+    const QString refFile = refDir.File(QStringLiteral("bands.pdf"));
+    {
+        QPdfWriter writer(refFile);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(1, 1), QPageSize::Inch), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        for (const Segment& s : segments) KsPaint::FillBand(painter, KsPaint::LineBand(s.from, s.to, s.width), Qt::black);
+    }
+    QString error;
+    const QImage bands = RenderPdfPage(refFile, 1, 600, &error);
+    ASSERT_FALSE(bands.isNull()) << error.toStdString();
+    ASSERT_EQ(bands.size(), page.size());
+
+    for (const Segment& s : segments) {
+        const QRect box = QRect(s.from, s.to).normalized().adjusted(-8, -8, 8, 8) & page.rect();
+        int differ = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if ((qGray(page.pixel(x, y)) < 128) != (qGray(bands.pixel(x, y)) < 128)) ++differ;
+        EXPECT_EQ(differ, 0) << s.name;
+    }
+
+    // Where the pixels are, worked out by hand for the axis-aligned ones (in pieces of
+    // the page that hold one line each, so coordinates are relative to the piece).
+    using Runs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(DarkRuns(page.copy(0, 20, 450, 40), 20, true), (Runs{{100, 399}})) << "end point left unpainted";
+    EXPECT_EQ(DarkRuns(page.copy(20, 0, 40, 450), 20, false), (Runs{{100, 399}})) << "end point left unpainted";
+    EXPECT_EQ(DarkRuns(page.copy(240, 430, 20, 40), 10, false), (Runs{{16, 24}})) << "9 pixels across";
+    EXPECT_EQ(DarkRuns(page.copy(450, 150, 100, 100), 50, true), (Runs{{49, 52}}))
+        << "4 pixels across: one before the line, two after";
+    EXPECT_EQ(DarkRuns(page.copy(0, 430, 450, 40), 20, true), (Runs{{100, 399}})) << "flat caps on a wide line";
+    EXPECT_EQ(DarkRuns(page.copy(480, 0, 40, 440), 20, false), (Runs{{100, 399}})) << "flat caps on a wide line";
+}
+
 INSTANTIATE_TEST_SUITE_P(SharedOrExclusive, CanvasOnPdfUse,
                          ::testing::Values(TPainterUse::Shared, TPainterUse::Exclusive),
                          [](const auto& info) { return info.param == TPainterUse::Shared ? "Shared" : "Exclusive"; });
+
+// The drawing operators of a PDF page's content streams, one entry per token.
+std::vector<QByteArray> PageOperators(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    std::vector<QByteArray> tokens;
+    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = data.indexOf("endstream", at);
+        if (end < 0) break;
+        // Prefixed with a generous size for qUncompress; streams that are not
+        // compressed content (fonts, images) give nothing or no drawing tokens.
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(quint32(1024 * 1024), packed.data());
+        packed += data.mid(at, end - at);
+        const QByteArray content = qUncompress(packed);
+        for (const QByteArray& t : content.simplified().split(' '))
+            if (!t.isEmpty()) tokens.push_back(t);
+        at = end;
+    }
+    return tokens;
+}
+
+TEST(CanvasOnPdf, LinesAreStrokesThatSetTheirPenOnlyWhenItChanges)
+{
+    TempDir dir;
+    DrawOnPdf(
+        dir,
+        [](TCanvas& c) {
+            const struct {
+                int width;
+                TColor colour;
+            } pens[] = {{1, clBlack}, {3, clBlack}, {3, clRed}, {1, clBlack}};
+            int y = 20;
+            for (const auto& pen : pens) {
+                c.Pen()->SetWidth(pen.width);
+                c.Pen()->SetColor(pen.colour);
+                for (int i = 0; i < 5; ++i, y += 10) {
+                    c.MoveTo(20, y);
+                    c.LineTo(500, y + 30);
+                }
+            }
+        },
+        TPainterUse::Exclusive);
+    const std::vector<QByteArray> ops = PageOperators(dir.File(QStringLiteral("page.pdf")));
+    ASSERT_FALSE(ops.empty());
+    const auto count = [&](const char* op) { return std::count(ops.begin(), ops.end(), QByteArray(op)); };
+    EXPECT_EQ(count("S"), 20) << "one stroke a line";
+    EXPECT_EQ(count("f") + count("f*") + count("B") + count("B*"), 0) << "no filled bands";
+    EXPECT_EQ(count("w"), 4) << "the pen's width written once for each of the four pens";
+    EXPECT_EQ(count("J"), 4) << "the cap written once for each of the four pens";
+}
 
 TEST(CanvasOnPdf, HatchesKeepTheirScreenSpacing)
 {

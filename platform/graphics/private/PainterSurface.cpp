@@ -85,8 +85,13 @@ public:
         painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter_->setBackgroundMode(Qt::TransparentMode);
         painter_->setBrushOrigin(0, 0);
-        painter_->setPen(Qt::NoPen);
-        painter_->setBrush(Qt::NoBrush);
+        // Every call sets the pen and brush it draws with; a painter of the surface's
+        // own keeps the last ones, so a run of strokes in one pen sets it once (a
+        // vector device writes each change out).
+        if (!exclusive || !external) {
+            painter_->setPen(Qt::NoPen);
+            painter_->setBrush(Qt::NoBrush);
+        }
 
         const QTransform& t = painter_->worldTransform();
         pixelExact_ = painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster &&
@@ -346,7 +351,16 @@ void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
     const QColor colour = ToQColor(pen.Color);
     const std::vector<int> pattern = DashPattern(pen);
     if (pattern.empty()) {
-        FillBand(*p, LineBand(a, b, w), colour);
+        const QPolygonF band = LineBand(a, b, w);
+        if (!p.PixelExact() && w < kWidestQtPen) {
+            // The same band as one stroke down its middle with flat caps: a line for a
+            // vector device instead of a filled polygon.
+            p->setPen(QPen(colour, qreal(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p->setBrush(Qt::NoBrush);
+            p->drawLine(QLineF((band[0] + band[3]) / 2, (band[1] + band[2]) / 2));
+            return;
+        }
+        FillBand(*p, band, colour);
         return;
     }
     // Dashes along the major axis steps, each drawn as a piece of the band; only the
