@@ -6,6 +6,7 @@
 #include "controls/Forms.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace KsPlatform;
 
@@ -82,6 +83,28 @@ private:
     bool started_ = false;
     int32_t last_ = 0;
 };
+
+// The rules of a table in one direction lie at first + (i + 1) * step for i in
+// 0 .. cells - 2. Returns the range of i whose rules can put ink within [lo, hi]
+// (from > to when none can): a rule off the sheet draws nothing, so a table that
+// reaches far past the sheet costs no more than the sheet's own pixels.
+struct TRuleRange {
+    int64_t from;
+    int64_t to;
+};
+TRuleRange RulesWithin(Extended first, Extended step, int32_t cells, Extended lo, Extended hi)
+{
+    const int64_t last = int64_t(cells) - 2;
+    if (step == 0) return first >= lo && first <= hi ? TRuleRange{0, std::min<int64_t>(0, last)} : TRuleRange{1, 0};
+    Extended a = (lo - first) / step - 1;
+    Extended b = (hi - first) / step - 1;
+    if (step < 0) std::swap(a, b);
+    // Clamped before the conversion, so far-off tables cannot overflow it.
+    const Extended limit = Extended(last) + 1;
+    a = std::clamp<Extended>(std::floor(a), -1, limit);
+    b = std::clamp<Extended>(std::ceil(b), -1, limit);
+    return {std::max<int64_t>(0, int64_t(a)), std::min<int64_t>(last, int64_t(b))};
+}
 
 }  // namespace
 
@@ -213,11 +236,16 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
 
     const Extended colWidth = (static_cast<Extended>(Rec.X2) - Rec.X1) / Rec.Cols;
     const Extended rowHeight = (static_cast<Extended>(Rec.Y2) - Rec.Y1) / Rec.Rows;
-    Extended x = Rec.X1 + colWidth;
-    Extended y = Rec.Y1 + rowHeight;
+    // Only rules that can reach the sheet (a pen's width around it) are drawn.
+    const Extended reach = Extended(std::max<int64_t>(1, Canvas->Pen()->Width())) + 1;
+    const TMetafile* sheet = currentMetafile_;
+    const Extended sheetWidth = sheet ? sheet->Width() : 0;
+    const Extended sheetHeight = sheet ? sheet->Height() : 0;
     if (Rec.Cols >= 2) {
+        const TRuleRange range = RulesWithin(Rec.X1, colWidth, Rec.Cols, -reach, sheetWidth + reach);
         TRulePositions columns(colWidth);
-        for (int32_t i = 0; i < Rec.Cols - 1; ++i) {
+        Extended x = Rec.X1 + colWidth * Extended(range.from + 1);
+        for (int64_t i = range.from; i <= range.to; ++i) {
             if (columns.Next(x + 0.5L)) {
                 const int64_t w = Canvas->Pen()->Width();
                 Canvas->MoveTo(columns.Last(), Saturated(Rec.Y1 + w));
@@ -227,8 +255,10 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         }
     }
     if (Rec.Rows >= 2) {
+        const TRuleRange range = RulesWithin(Rec.Y1, rowHeight, Rec.Rows, -reach, sheetHeight + reach);
         TRulePositions rows(rowHeight);
-        for (int32_t i = 0; i < Rec.Rows - 1; ++i) {
+        Extended y = Rec.Y1 + rowHeight * Extended(range.from + 1);
+        for (int64_t i = range.from; i <= range.to; ++i) {
             if (rows.Next(y)) {
                 const int64_t w = Canvas->Pen()->Width();
                 Canvas->MoveTo(Saturated(Rec.X1 + w), rows.Last());

@@ -230,8 +230,9 @@ TEST_F(UndrawablePart, ATableFarDownWithAWidePenIsDrawnClipped)
     p.Rectangle(100, 100, 200, 200, ksPixels, true);
     EXPECT_EQ(p.Commands().size(), 2u);
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(QLatin1Char('\n')).toStdString();
-    // The table's border and its four rules are on the page (besides the band rules);
-    // a rule's end past the 32-bit range stops at its edge.
+    // The table's border and its two column rules are on the page (besides the band
+    // rules); a rule's end past the 32-bit range stops at its edge. Its two row rules,
+    // two billion pixels below the sheet, would draw nothing and are left out.
     EXPECT_EQ(RecordsOf(*p.CurrentMetafile(), TMetaRecordKind::Rectangle).size(), 2u);
     int rules = 0;
     int clipped = 0;
@@ -239,7 +240,7 @@ TEST_F(UndrawablePart, ATableFarDownWithAWidePenIsDrawnClipped)
         if (r->P1.Y > 2'000'000'000 || r->P2.Y > 2'000'000'000) ++rules;
         if (r->P1.Y == INT32_MAX) ++clipped;  // the vertical rules start at 2147484000
     }
-    EXPECT_EQ(rules, 4);
+    EXPECT_EQ(rules, 2);
     EXPECT_EQ(clipped, 2);
 }
 

@@ -4,7 +4,8 @@
 //
 // Longer runs: KS_FUZZ_SECONDS=600 runs fresh seeds (from KS_FUZZ_FIRST_SEED, default
 // 1000) for that long, KS_FUZZ_OPERATIONS sets the length of a sequence (default 120),
-// and prints how many operations and seeds ran.
+// and prints how many operations and seeds ran; KS_FUZZ_TRACE=1 names each operation
+// before it runs.
 #include "PreviewFuzz.h"
 
 #include <gtest/gtest.h>

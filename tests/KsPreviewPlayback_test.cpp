@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace KsPlatform;
@@ -137,21 +138,57 @@ std::vector<int32_t> RulePositions(const TMetafile& page, bool vertical)
 // pixel row or column, and every row or column a rule lands on keeps its rule.
 TEST_F(Playback, TenMillionRowsRecordOneRulePerPixelRow)
 {
-    preview->Table(0, 0, 4000, 6000, 10'000'000, 1, ksPixels, true);
+    preview->Table(0, 0, 1000, 800, 10'000'000, 1, ksPixels, true);
     std::vector<int32_t> expected;
-    for (int32_t y = 0; y <= 6000; ++y) expected.push_back(y);
+    for (int32_t y = 0; y <= 800; ++y) expected.push_back(y);
     EXPECT_EQ(RulePositions(*preview->CurrentMetafile(), false), expected);
     EXPECT_TRUE(RulePositions(*preview->CurrentMetafile(), true).empty());
     for (const TMetaRecord* r : RecordsOf(*preview->CurrentMetafile(), TMetaRecordKind::Line)) {
         EXPECT_EQ(r->P1.X, 1);
-        EXPECT_EQ(r->P2.X, 3999);
+        EXPECT_EQ(r->P2.X, 999);
     }
 
     preview->Clear();
-    preview->Table(0, 0, 6000, 4000, 1, 10'000'000, ksPixels, true);
+    preview->Table(0, 0, 800, 1000, 1, 10'000'000, ksPixels, true);
     expected.clear();
-    for (int32_t x = 1; x <= 6000; ++x) expected.push_back(x);  // each at its position + 0.5
+    for (int32_t x = 1; x <= 800; ++x) expected.push_back(x);  // each at its position + 0.5
     EXPECT_EQ(RulePositions(*preview->CurrentMetafile(), true), expected);
+}
+
+// A table reaching far past the 1200 x 900 sheet, with a rule for nearly every pixel
+// of its length, keeps the rule of every pixel row or column of the sheet it covers
+// and records none that lie off the sheet, where they draw nothing.
+TEST_F(Playback, TableRulesFarOffTheSheetAreNotRecorded)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        int32_t rows, cols;
+        bool vertical;
+        int32_t coverFrom, coverTo;  // every pixel here has its rule
+        int32_t allowFrom, allowTo;  // no rule outside
+    };
+    const Case cases[] = {
+        {"reaching far right", 100, 0, 200'000, 800, 1, 200'000, true, 102, 1200, 100, 1204},
+        {"starting far left", -200'000, 0, 500, 800, 1, 200'600, true, 0, 498, -4, 501},
+        {"right to left", 200'000, 0, 100, 800, 1, 200'000, true, 102, 1200, 100, 1204},
+        {"far above and below", 0, -200'000, 1000, 200'000, 400'200, 1, false, 0, 900, -4, 904},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview->Clear();
+        preview->Header()->SetVisible(false);
+        preview->Footer()->SetVisible(false);
+        preview->Table(c.x1, c.y1, c.x2, c.y2, c.rows, c.cols, ksPixels, true);
+        const std::vector<int32_t> positions = RulePositions(*preview->CurrentMetafile(), c.vertical);
+        EXPECT_TRUE(RulePositions(*preview->CurrentMetafile(), !c.vertical).empty());
+        const std::set<int32_t> distinct(positions.begin(), positions.end());
+        EXPECT_EQ(distinct.size(), positions.size()) << "a pixel has two rules";
+        ASSERT_FALSE(positions.empty());
+        EXPECT_GE(*distinct.begin(), c.allowFrom);
+        EXPECT_LE(*distinct.rbegin(), c.allowTo);
+        for (int32_t p = c.coverFrom; p <= c.coverTo; ++p) EXPECT_TRUE(distinct.count(p)) << "no rule at " << p;
+    }
 }
 
 TEST_F(Playback, RulesSharingAPixelAreDrawnOnceAndPaintTheSamePixels)

@@ -140,6 +140,12 @@ TMetafileCanvas::~TMetafileCanvas()
 {
     SetSurface(nullptr);
     if (!metafile_) return;
+    // Into an empty picture the records move whole: a destructor must not allocate,
+    // and a render's records are not held twice.
+    if (metafile_->Empty()) {
+        metafile_->SetRecords(std::move(records_));
+        return;
+    }
     for (TMetaRecord& record : records_) metafile_->Append(std::move(record));
 }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <climits>
+#include <cstdlib>
+#include <iostream>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -483,9 +485,13 @@ std::string Run(const std::vector<Operation>& operations)
     preview.show();
     ProcessEvents();
     Target target{preview, *scope.Device(), corrupt};
+    // KS_FUZZ_TRACE=1 names each operation before it runs, for a run that aborts or is
+    // killed before it can report.
+    const bool trace = std::getenv("KS_FUZZ_TRACE") != nullptr;
 
     for (size_t step = 0; step < operations.size(); ++step) {
         const Operation& op = operations[step];
+        if (trace) std::cerr << "step " << step + 1 << ": " << op.text << std::endl;
         const std::string at = "after step " + std::to_string(step + 1) + " (" + op.text + "): ";
         const PreviewState before = CaptureState(preview);
         std::string error;
