@@ -72,13 +72,15 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
         RaiseListIndexError(int64_t(page) - 1);
     // What the render asks of the printer is asked before the command is appended.
     if (Redraw) CheckRenderable();
+    // The picture as it is, given back when the new command fails part way. Taken
+    // before the command is appended, so a copy that cannot be made changes nothing.
+    const std::vector<TMetaRecord> shown =
+        Redraw && currentMetafile_ ? currentMetafile_->Records() : std::vector<TMetaRecord>();
     std::vector<size_t>& index = pageCommands_[page - 1];
     commands_.push_back(std::move(Rec));
     index.push_back(commands_.size() - 1);
     if (!Redraw) return;
     const ptrdiff_t added = ptrdiff_t(commands_.size() - 1);
-    // The picture as it is, given back when the new command fails part way.
-    const std::vector<TMetaRecord> shown = currentMetafile_ ? currentMetafile_->Records() : std::vector<TMetaRecord>();
     try {
         // The new command's own failure raises; an earlier command that cannot be
         // drawn is reported and does not cost the new one its place.
