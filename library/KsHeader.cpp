@@ -59,13 +59,18 @@ void TKsHeaderFooter::Rerender()
         // The picture as shown, given back when the band cannot be drawn.
         TMetafile* const page = preview_->CurrentMetafile();
         const std::vector<TMetaRecord> shown = page ? page->Records() : std::vector<TMetaRecord>();
+        const int32_t shownWidth = page ? page->Width() : 0, shownHeight = page ? page->Height() : 0;
         try {
             preview_->RenderPageFor(this);
         } catch (...) {
             // A setting the band cannot be drawn with is taken back, and the page
             // picture is the one shown before.
             Restore(accepted_);
-            if (page) page->SetRecords(shown);
+            if (page) {
+                page->SetRecords(shown);
+                page->SetWidth(shownWidth);
+                page->SetHeight(shownHeight);
+            }
             preview_->PagePaintBox()->Invalidate();
             throw;
         }

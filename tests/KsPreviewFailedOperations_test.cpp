@@ -295,4 +295,17 @@ TEST_F(UndrawablePart, ARefusedBandSettingLeavesThePagePictureAsItWas)
     EXPECT_EQ(before, after) << DescribeDifference(before, after);
 }
 
+// Found by the operation fuzzer: the sheet given back keeps the frame it was drawn on,
+// even when the printer now reports another sheet.
+TEST_F(UndrawablePart, ARefusedBandSettingLeavesThePageFrameAsItWas)
+{
+    TKsPreview p;
+    const PreviewState before = CaptureState(p);
+    scope_.Device()->Caps().PhysicalWidth = 1'000'000'000;
+    scope_.Device()->Caps().PhysicalHeight = 1'000'000'000;
+    EXPECT_THROW(p.Footer()->Font()->SetSize(-1073741824), EInvalidOp);
+    const PreviewState after = CaptureState(p);
+    EXPECT_EQ(before, after) << DescribeDifference(before, after);
+}
+
 }  // namespace
