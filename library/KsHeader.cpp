@@ -55,27 +55,18 @@ void TKsHeaderFooter::Restore(const TSettings& Settings)
 void TKsHeaderFooter::Rerender()
 {
     if (restoring_) return;
+    TSettings drawn = Settings();
     if (preview_) {
-        // The picture as shown, given back when the band cannot be drawn.
-        TMetafile* const page = preview_->CurrentMetafile();
-        const std::vector<TMetaRecord> shown = page ? page->Records() : std::vector<TMetaRecord>();
-        const int32_t shownWidth = page ? page->Width() : 0, shownHeight = page ? page->Height() : 0;
         try {
             preview_->RenderPageFor(this);
         } catch (...) {
-            // A setting the band cannot be drawn with is taken back, and the page
-            // picture is the one shown before.
+            // A setting the band cannot be drawn with is taken back; the page keeps the
+            // picture it shows.
             Restore(accepted_);
-            if (page) {
-                page->SetRecords(shown);
-                page->SetWidth(shownWidth);
-                page->SetHeight(shownHeight);
-            }
-            preview_->PagePaintBox()->Invalidate();
             throw;
         }
     }
-    accepted_ = Settings();
+    accepted_ = std::move(drawn);
 }
 
 void TKsHeaderFooter::Changed(QObject*)

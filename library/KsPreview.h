@@ -414,6 +414,7 @@ private:
     };
     TLayout PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const;
     void ApplyLayout(const TLayout& Layout);
+    void ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct);
     // Drawing helpers (KsPreviewDrawing.cpp).
     void StoreDrawState(TKsMetaFileRec& Rec) const;
     void CheckPrinterFont() const;  // EInvalidOp for a text size the printer cannot take
@@ -438,9 +439,10 @@ private:
     using TRenderFaults = std::vector<TRenderFault>;
     // What RenderPage asks before it changes anything: the page and the sheet.
     void CheckRenderable() const;
-    TRenderFaults DrawPage(bool Repaint);
-    // Raises the fault of part Raised, if any; reports the first of the others.
-    void ReportFaults(const TRenderFaults& Faults, ptrdiff_t Raised);
+    // Draws the current page; a failure of part Raised raises and keeps the page as shown,
+    // the first failure of another part is reported.
+    void DrawPage(bool Repaint, ptrdiff_t Raised);
+    void ReportFaults(const TRenderFaults& Faults);
     void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
     void DrawTable(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
     void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);

@@ -12,6 +12,10 @@ int32_t TKsPreview::NewPage()
     auto page = std::make_unique<TMetafile>();
     page->SetWidth(width);
     page->SetHeight(height);
+    // Room first, so the page and its index go in together.
+    if (pages_.size() == pages_.capacity()) pages_.reserve(std::max<size_t>(8, 2 * pages_.capacity()));
+    if (pageCommands_.size() == pageCommands_.capacity())
+        pageCommands_.reserve(std::max<size_t>(8, 2 * pageCommands_.capacity()));
     TMetafile* const previousMetafile = currentMetafile_;
     const int32_t previousPage = currentPage_;
     currentMetafile_ = page.get();
@@ -24,10 +28,10 @@ int32_t TKsPreview::NewPage()
         RenderPage(true);
     } catch (...) {
         // The page could not be shown: it goes again, and the page before stays.
-        pages_.pop_back();
-        pageCommands_.pop_back();
         currentPage_ = previousPage;
         currentMetafile_ = previousMetafile;
+        pages_.pop_back();
+        pageCommands_.pop_back();
         throw;
     }
     Fire(OnNewPage, this);
@@ -85,11 +89,27 @@ void TKsPreview::SetCurrentPage(int32_t Value)
     // leaves the document on the page it shows.
     RoundToInt32(PhysicalPageWidth(ksPixels));
     RoundToInt32(PhysicalPageHeight(ksPixels));
+    const int32_t previous = currentPage_;
     currentPage_ = Value;
-    pagePaintBox_->Invalidate();
-    Fire(OnPageChange, this);
-    emit pageChanged(currentPage_);
-    RenderPage(true);
+    try {
+        pagePaintBox_->Invalidate();
+        Fire(OnPageChange, this);
+        emit pageChanged(currentPage_);
+        RenderPage(true);
+    } catch (...) {
+        // The page could not be drawn (out of memory, or a handler that raised): the
+        // document goes back to the page it shows, and says so if it said otherwise.
+        const bool told = currentPage_ == Value;
+        currentPage_ = previous;
+        if (told && previous >= 1) {
+            try {
+                Fire(OnPageChange, this);
+                emit pageChanged(currentPage_);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 const std::vector<size_t>& TKsPreview::PageCommands(int32_t PageNo) const

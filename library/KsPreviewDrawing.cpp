@@ -56,6 +56,17 @@ void TKsPreview::CheckPrinterFontSize(int32_t Size) const
     MulDiv(size < 144 ? size + 1 : size - 1, pixelsPerInch, 72);
 }
 
+namespace {
+
+// Grows a vector the way push_back would, ahead of the push, so the push cannot fail.
+template <class Vector>
+void RoomForOneMore(Vector& v)
+{
+    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, v.capacity() * 2));
+}
+
+}  // namespace
+
 std::unique_ptr<TKsMetaFileRec> TKsPreview::NewRecord(TKsRecordKind Kind, bool WithDrawState) const
 {
     auto rec = std::make_unique<TKsMetaFileRec>();
@@ -72,26 +83,21 @@ void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
         RaiseListIndexError(int64_t(page) - 1);
     // What the render asks of the printer is asked before the command is appended.
     if (Redraw) CheckRenderable();
-    // The picture as it is, given back when the new command fails part way. Taken
-    // before the command is appended, so a copy that cannot be made changes nothing.
-    const std::vector<TMetaRecord> shown =
-        Redraw && currentMetafile_ ? currentMetafile_->Records() : std::vector<TMetaRecord>();
+    // Room first, so that the command and its place in the page index go in together.
     std::vector<size_t>& index = pageCommands_[page - 1];
+    RoomForOneMore(index);
+    RoomForOneMore(commands_);
     commands_.push_back(std::move(Rec));
     index.push_back(commands_.size() - 1);
     if (!Redraw) return;
-    const ptrdiff_t added = ptrdiff_t(commands_.size() - 1);
     try {
-        // The new command's own failure raises; an earlier command that cannot be
-        // drawn is reported and does not cost the new one its place.
-        ReportFaults(DrawPage(true), added);
+        // The new command's own failure raises and leaves the page picture as shown;
+        // an earlier command that cannot be drawn is reported and does not cost the
+        // new one its place.
+        DrawPage(true, ptrdiff_t(commands_.size() - 1));
     } catch (...) {
         index.pop_back();
         commands_.pop_back();
-        // Part of it may have reached the picture before it failed: the picture is
-        // given back as it was.
-        if (currentMetafile_) currentMetafile_->SetRecords(shown);
-        pagePaintBox_->Invalidate();
         throw;
     }
     Fire(OnPageDraw, this);

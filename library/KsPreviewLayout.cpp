@@ -62,6 +62,34 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
         vPct = RelativeScrollPercent(VertScrollBar(), ClientHeight());
     }
 
+    // What the view is now, given back if a step below fails (out of memory).
+    const int32_t left = pagePanel_->Left(), top = pagePanel_->Top();
+    const int32_t width = pagePanel_->Width(), height = pagePanel_->Height();
+    const int32_t border = pagePanel_->BorderWidth();
+    const bool shown = pagePanel_->IsVisible();
+    const int32_t hPos = HorzScrollBar()->Position(), vPos = VertScrollBar()->Position();
+    try {
+        ResizePagePanel(Layout, hPct, vPct);
+    } catch (...) {
+        try {
+            pagePanel_->SetBorderWidth(border);
+            pagePanel_->SetBounds(left, top, width, height);
+            if (shown) pagePanel_->Show();
+            HorzScrollBar()->SetPosition(hPos);
+            VertScrollBar()->SetPosition(vPos);
+        } catch (...) {
+        }
+        throw;
+    }
+
+    zoom_ = Layout.Zoom;
+    laidOut_ = true;
+    Fire(OnZoom, this);
+    emit zoomChanged(zoom_);
+}
+
+void TKsPreview::ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct)
+{
     // Hidden while it is resized: no intermediate size is painted or scrolled to,
     // and the client area below is measured without scroll bars. The steps are the
     // classic ones (sheet, zoomed, border, screen size); the values were checked.
@@ -82,11 +110,6 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
         RestoreScrollPercent(HorzScrollBar(), ClientWidth(), hPct);
         RestoreScrollPercent(VertScrollBar(), ClientHeight(), vPct);
     }
-
-    zoom_ = Layout.Zoom;
-    laidOut_ = true;
-    Fire(OnZoom, this);
-    emit zoomChanged(zoom_);
 }
 
 void TKsPreview::Resize()
@@ -226,7 +249,21 @@ void TKsPreview::SetOrientation(TKsOrientation Value)
         printer_->SetOrientation(previous);
         throw;
     }
+    const TKsOrientation before = orientation_;
     orientation_ = Value;
-    ApplyLayout(layout);
-    RenderPage(true);
+    bool turned = false;  // the view shows the turned sheet
+    try {
+        ApplyLayout(layout);
+        turned = true;
+        RenderPage(true);
+    } catch (...) {
+        // Out of memory on the way: the printer and the view are turned back.
+        orientation_ = before;
+        try {
+            printer_->SetOrientation(previous);
+            if (turned) ApplyLayout(PlanLayout(zoom_, gutterWidth_, shadowWidth_));
+        } catch (...) {
+        }
+        throw;
+    }
 }

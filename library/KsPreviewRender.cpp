@@ -115,13 +115,9 @@ void TKsPreview::CheckRenderable() const
     RoundToInt32(PhysicalPageHeight(ksPixels));
 }
 
-void TKsPreview::RenderPage(bool Repaint)
-{
-    TRenderFaults faults = DrawPage(Repaint);
-    ReportFaults(faults, kNoPart);
-}
+void TKsPreview::RenderPage(bool Repaint) { DrawPage(Repaint, kNoPart); }
 
-TKsPreview::TRenderFaults TKsPreview::DrawPage(bool Repaint)
+void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
 {
     if (currentPage_ < 1 || currentPage_ > PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
@@ -130,23 +126,28 @@ TKsPreview::TRenderFaults TKsPreview::DrawPage(bool Repaint)
     // picture as it was.
     const int32_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
     const int32_t height = RoundToInt32(PhysicalPageHeight(ksPixels));
-    currentMetafile_ = page;
-    page->Clear();
-    page->SetWidth(width);
-    page->SetHeight(height);
 
-    // A record or band that cannot be drawn is left out and remembered; the rest of
-    // the page is drawn all the same.
+    // The page is drawn into a picture of its own, which replaces the page's only when
+    // the drawing stands: running out of memory part way, or a failure of the part
+    // being changed, leaves the page picture (and the current one) as it was.
+    TMetafile fresh;
+    fresh.SetWidth(width);
+    fresh.SetHeight(height);
+    TMetafile* const shown = currentMetafile_;
+    currentMetafile_ = &fresh;  // the sheet the records are drawn on
     TRenderFaults faults;
-    auto guarded = [&faults](ptrdiff_t part, auto&& draw) {
-        try {
-            draw();
-        } catch (const std::exception&) {
-            faults.push_back({part, std::current_exception()});
-        }
-    };
-    recordingCanvas_ = std::make_unique<TMetafileCanvas>(page);
-    {
+    try {
+        // A record or band that cannot be drawn is left out and remembered; the rest
+        // of the page is drawn all the same.
+        auto guarded = [&faults](ptrdiff_t part, auto&& draw) {
+            try {
+                draw();
+            } catch (const std::exception&) {
+                faults.push_back({part, std::current_exception()});
+            }
+        };
+        faults.reserve(4);
+        recordingCanvas_ = std::make_unique<TMetafileCanvas>(&fresh);
         CanvasRelease release{recordingCanvas_};
         TCanvas* canvas = recordingCanvas_.get();
         // Only this page's records, in recording order.
@@ -159,17 +160,34 @@ TKsPreview::TRenderFaults TKsPreview::DrawPage(bool Repaint)
         }
         if (header_->Visible()) guarded(kHeaderPart, [this] { DrawHeader(); });
         if (footer_->Visible()) guarded(kFooterPart, [this] { DrawFooter(); });
+    } catch (...) {
+        currentMetafile_ = shown;
+        throw;
     }
-    if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
-    return faults;
+    // The part the caller is changing raises its own error and the page stays as shown.
+    for (const TRenderFault& f : faults) {
+        if (f.Part == Raised) {
+            currentMetafile_ = shown;
+            std::rethrow_exception(f.Error);
+        }
+    }
+    page->SetWidth(width);
+    page->SetHeight(height);
+    page->SwapRecords(fresh);
+    currentMetafile_ = page;
+    // The page stands; what follows only tells about it, and cannot take it back.
+    try {
+        if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
+        ReportFaults(faults);
+    } catch (const std::exception& error) {
+        Application->HandleException(error);
+    }
 }
 
-void TKsPreview::ReportFaults(const TRenderFaults& Faults, ptrdiff_t Raised)
+void TKsPreview::ReportFaults(const TRenderFaults& Faults)
 {
-    // The part the caller is changing raises its own error; of the others, already
-    // accepted, the first is reported (once for the render) and none is raised.
-    for (const TRenderFault& f : Faults)
-        if (f.Part == Raised) std::rethrow_exception(f.Error);
+    // Of the parts already accepted, the first that could not be drawn is reported
+    // (once for the render) and none is raised.
     if (Faults.empty()) return;
     try {
         std::rethrow_exception(Faults.front().Error);
@@ -181,8 +199,7 @@ void TKsPreview::ReportFaults(const TRenderFaults& Faults, ptrdiff_t Raised)
 void TKsPreview::RenderPageFor(const TKsHeaderFooter* Band)
 {
     CheckRenderable();
-    TRenderFaults faults = DrawPage(true);
-    ReportFaults(faults, Band == header_.get() ? kHeaderPart : kFooterPart);
+    DrawPage(true, Band == header_.get() ? kHeaderPart : kFooterPart);
 }
 
 void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)

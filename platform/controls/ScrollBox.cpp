@@ -147,7 +147,20 @@ void TScrollBox::RemoveContent(TPanel* panel)
 void TScrollBox::UpdateScrollRange()
 {
     if (updating_) return;
-    updating_ = true;
+    {
+        // Cleared on the way out whatever happens, or the range would never follow again.
+        struct Updating {
+            bool& flag;
+            explicit Updating(bool& f) : flag(f) { flag = true; }
+            ~Updating() { flag = false; }
+        } updating(updating_);
+        UpdateRangeAndBars();
+    }
+    PlaceContent();
+}
+
+void TScrollBox::UpdateRangeAndBars()
+{
     // Far edges formed in 64 bits; a range beyond 32 bits stops at the largest.
     int32_t range[2] = {0, 0};
     for (const TPanel* panel : content_) {
@@ -177,8 +190,6 @@ void TScrollBox::UpdateScrollRange()
     v->setPageStep(std::max(1, client.height()));
     h->setRange(0, std::max(0, range[0] - client.width()));  // clamps the position
     v->setRange(0, std::max(0, range[1] - client.height()));
-    updating_ = false;
-    PlaceContent();
 }
 
 void TScrollBox::BarsFor(int32_t rangeX, int32_t rangeY, bool& horzBar, bool& vertBar) const

@@ -127,6 +127,7 @@ protected:
     bool viewportEvent(QEvent*) override;
 
 private:
+    void UpdateRangeAndBars();  // the range and the bars, for UpdateScrollRange
     friend class TControlScrollBar;
     friend class TPanel;
     void AddContent(TPanel* panel);

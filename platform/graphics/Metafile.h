@@ -66,6 +66,8 @@ public:
     const std::vector<TMetaRecord>& Records() const { return records_; }
     void Append(TMetaRecord record) { records_.push_back(std::move(record)); }
     void SetRecords(std::vector<TMetaRecord> records) { records_ = std::move(records); }
+    // Exchanges the records (not the frames) with another picture; never fails.
+    void SwapRecords(TMetafile& other) noexcept { records_.swap(other.records_); }
 
     // Plays the records onto a surface, the frame (0, 0, Width, Height) stretched onto
     // dest: coordinates, pen widths (never below one pixel) and font heights scaled.
