@@ -17,6 +17,13 @@
 
 using namespace KsPlatform;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's own code is not written to survive a failed allocation: what it holds when one
+// fails inside it stays allocated. This program is left out of the leak check; the
+// runs that do not fail are checked by every other suite.
+extern "C" int __lsan_is_turned_off() { return 1; }
+#endif
+
 namespace {
 
 // The main thread's allocation countdown: 0 is off, n fails the nth allocation from
