@@ -345,7 +345,7 @@ Operation View(Rng& rng)
     case 3: {
         const bool print = Chance(rng, 30);
         if (print)
-            return {"Print()", [](Target& t) { t.preview.Print(); }};
+            return {"Print()", [](Target& t) { t.preview.Print(); }, false, true};
         return {"paint the page box now", [](Target& t) { t.preview.PagePaintBox()->PaintNow(); }};
     }
     default: {
@@ -473,8 +473,12 @@ std::string Run(const std::vector<Operation>& operations)
         if (file.open(QIODevice::WriteOnly)) file.write("\x89PNG\r\n\x1a\nnot really a picture");
     }
     RecordingPrinterScope scope;
-    const auto reports = std::make_shared<int>(0);
-    Application->OnException = [reports](const std::exception&) { ++*reports; };
+    // Reports other than a backing image that could not be had (which a paint may
+    // report once and then paints without).
+    const auto reports = std::make_shared<std::vector<std::string>>();
+    Application->OnException = [reports](const std::exception& e) {
+        if (!dynamic_cast<const EOutOfResources*>(&e)) reports->push_back(e.what());
+    };
     struct ResetHandler {
         ~ResetHandler() { Application->OnException = nullptr; }
     } resetHandler;
@@ -495,19 +499,28 @@ std::string Run(const std::vector<Operation>& operations)
         const std::string at = "after step " + std::to_string(step + 1) + " (" + op.text + "): ";
         const PreviewState before = CaptureState(preview);
         std::string error;
-        const bool raised = Raises([&] { op.run(target); }, error);
-        if (raised && op.printerFault) return at + "a printer fault raised " + error;
-        if (raised) {
-            const PreviewState after = CaptureState(preview);
-            if (!(before == after)) return at + "it raised (" + error + ") and changed\n" + DescribeDifference(before, after);
+        bool raised = false;
+        {
+            EventCounter events(preview);
+            raised = Raises([&] { op.run(target); }, error);
+            if (raised && op.printerFault) return at + "a printer fault raised " + error;
+            if (raised) {
+                const PreviewState after = CaptureState(preview);
+                if (!(before == after))
+                    return at + "it raised (" + error + ") and changed\n" + DescribeDifference(before, after);
+                // A print job tells its events as it goes, and its abort when it fails.
+                if (!op.job && events.Total() != 0) return at + "it raised (" + error + ") and fired " + events.Describe();
+            }
         }
         if (const std::string broken = CheckInvariants(preview); !broken.empty()) return at + broken;
         std::string paintError;
+        reports->clear();
         if (Raises([&] {
                 ProcessEvents();
                 preview.PagePaintBox()->PaintNow();
             }, paintError))
             return at + "painting raised " + paintError;
+        if (!reports->empty()) return at + "painting reported " + reports->front();
     }
     return {};
 }

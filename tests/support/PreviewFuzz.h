@@ -28,6 +28,7 @@ struct Operation {
     std::string text;  // what it does, with its values, for a failure report
     std::function<void(Target&)> run;
     bool printerFault = false;  // changes the printer, not the preview
+    bool job = false;           // a print job, which fires its events as it goes
 };
 
 // Count operations drawn from the seed.
