@@ -12,6 +12,12 @@
 //   Paint/Z     one paint of the current page at zoom Z: OnPaint into the backing
 //               image, nothing else;
 //   PageChange  the next page, events until idle, and a grab (the side-by-side step);
+//   PageChangeEvents  the same without the grab (the page change as the screen sees it);
+//   Grab        a grab of the shown preview when nothing changed since the last one;
+//   GrabBlank   a grab of a plain shown widget of the same size that paints only its
+//               background: the floor under a grab that fills every pixel;
+//   GrabPart/P  one part of the shown preview grabbed alone (see BM_GrabPart);
+//   IdleEvents  events until idle when nothing is pending: the floor under a step;
 //   ZoomChange  50 % <-> 200 %, events until idle, and a grab;
 //   RoundToInt32, MmToPixels  the conversions every coordinate goes through.
 
@@ -29,6 +35,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
+#include <QScrollBar>
+#include <QString>
 
 #include <cstdlib>
 #include <memory>
@@ -120,6 +128,67 @@ void BM_PageChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMicrosecond);
+
+void BM_PageChangeEvents(benchmark::State& state)
+{
+    PreviewSide& side = *Shown();
+    side.SetZoom(100);
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) {
+        if (side.CurrentPage() == kPages) side.FirstPage();
+        side.NextPage();
+        Measure::ProcessUntilIdle();
+    }
+}
+BENCHMARK(BM_PageChangeEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_Grab(benchmark::State& state)
+{
+    PreviewSide& side = *Shown();
+    side.SetZoom(100);
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) Measure::Grab(side.Widget());
+}
+BENCHMARK(BM_Grab)->Unit(benchmark::kMicrosecond);
+
+void BM_GrabBlank(benchmark::State& state)
+{
+    QWidget blank;
+    blank.setAutoFillBackground(true);
+    blank.resize(kWidth, kHeight);
+    blank.show();
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) Measure::Grab(&blank);
+}
+BENCHMARK(BM_GrabBlank)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleEvents(benchmark::State& state)
+{
+    Shown();
+    Measure::ProcessUntilIdle();
+    for (auto _ : state) Measure::ProcessUntilIdle();
+}
+BENCHMARK(BM_IdleEvents)->Unit(benchmark::kMicrosecond);
+
+// One part of the shown preview grabbed on its own (it and its children): 0 the paint
+// box, 1 the page panel around it, 2 the view (viewport) holding the panel, 3 the
+// vertical scroll bar.
+void BM_GrabPart(benchmark::State& state)
+{
+    TKsPreview& preview = ShownPreview();
+    preview.SetZoom(100);
+    Measure::ProcessUntilIdle();
+    QWidget* parts[] = {preview.PagePaintBox(), preview.PagePaintBox()->parentWidget(), preview.viewport(),
+                        preview.verticalScrollBar()};
+    QWidget* part = parts[state.range(0)];
+    state.SetLabel(QStringLiteral("%1 %2 x %3")
+                       .arg(QString::fromLatin1(part->metaObject()->className()))
+                       .arg(part->width())
+                       .arg(part->height())
+                       .toStdString());
+    for (auto _ : state) Measure::Grab(part);
+}
+BENCHMARK(BM_GrabPart)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_ZoomChange(benchmark::State& state)
 {

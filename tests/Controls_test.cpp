@@ -6,6 +6,7 @@
 #include "controls/PaintBox.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
+#include "controls/ScrollBoxBar.h"
 #include "ModalAnswers.h"
 #include "PreviewWindow.h"
 #include "TestSupport.h"
@@ -29,6 +30,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace KsPlatform;
@@ -207,6 +210,68 @@ TEST(ScrollBoxUnshown, KnowsItsClientAreaBeforeItIsShown)
     EXPECT_EQ(box.ClientWidth(), box.viewport()->width());
     EXPECT_EQ(box.ClientHeight(), box.viewport()->height());
     EXPECT_EQ(box.VertScrollBar()->Position(), 50);
+}
+
+// ---- scroll bars that keep the style's drawing ---------------------------------------
+
+// After each change of what a bar shows, the box's bar paints what a plain QScrollBar
+// in the same state paints, pixel for pixel, the first time (drawn by the style) and
+// the second (copied from what it kept); the second paint does not draw again.
+TEST(ScrollBoxBar, PaintsAsAPlainBarAfterEveryChange)
+{
+    TScrollBox box;
+    auto* ours = qobject_cast<TScrollBoxBar*>(box.verticalScrollBar());
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(qobject_cast<TScrollBoxBar*>(box.horizontalScrollBar()), nullptr);
+    // The bars on their own, so that both sit on the same background.
+    ours->setParent(nullptr);
+    std::unique_ptr<QScrollBar> keepOurs(ours);
+    QScrollBar plain(Qt::Vertical);
+    const auto both = [&](const std::function<void(QScrollBar&)>& change) {
+        change(*ours);
+        change(plain);
+    };
+    both([](QScrollBar& b) {
+        b.resize(16, 600);
+        b.setRange(0, 400);
+        b.setPageStep(600);
+        b.setValue(0);
+    });
+    struct Case {
+        const char* name;
+        std::function<void(QScrollBar&)> change;
+    } cases[] = {
+        {"first paint", [](QScrollBar&) {}},
+        {"value", [](QScrollBar& b) { b.setValue(150); }},
+        {"range", [](QScrollBar& b) { b.setRange(0, 4000); }},
+        {"page step", [](QScrollBar& b) { b.setPageStep(60); }},
+        {"value at the end", [](QScrollBar& b) { b.setValue(b.maximum()); }},
+        {"size", [](QScrollBar& b) { b.resize(16, 300); }},
+        {"disabled", [](QScrollBar& b) { b.setEnabled(false); }},
+        {"enabled", [](QScrollBar& b) { b.setEnabled(true); }},
+        {"palette", [](QScrollBar& b) {
+             QPalette p = b.palette();
+             p.setColor(QPalette::Button, QColor(200, 40, 40));
+             p.setColor(QPalette::Window, QColor(20, 90, 200));
+             b.setPalette(p);
+         }},
+        {"inverted", [](QScrollBar& b) { b.setInvertedAppearance(true); }},
+        {"right to left", [](QScrollBar& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+        {"horizontal", [](QScrollBar& b) {
+             b.setOrientation(Qt::Horizontal);
+             b.resize(300, 16);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        both(c.change);
+        const QImage expected = plain.grab().toImage();
+        const int drawsBefore = ours->StyleDraws();
+        EXPECT_EQ(ours->grab().toImage(), expected);
+        EXPECT_EQ(ours->StyleDraws(), drawsBefore + 1);
+        EXPECT_EQ(ours->grab().toImage(), expected);
+        EXPECT_EQ(ours->StyleDraws(), drawsBefore + 1);
+    }
 }
 
 // ---- panel ---------------------------------------------------------------------------

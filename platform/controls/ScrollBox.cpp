@@ -8,6 +8,7 @@
 #include "controls/Forms.h"
 #include "controls/Panel.h"
 #include "controls/ScrollBox.h"
+#include "controls/ScrollBoxBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,6 +49,9 @@ void TControlScrollBar::SetIncrement(int32_t value) { box_->Bar(axis_)->setSingl
 
 TScrollBox::TScrollBox(QWidget* owner) : QAbstractScrollArea(owner)
 {
+    // Bars that keep the style's drawing between paints (see TScrollBoxBar).
+    setHorizontalScrollBar(new TScrollBoxBar(Qt::Horizontal));
+    setVerticalScrollBar(new TScrollBoxBar(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setTracking(false);
