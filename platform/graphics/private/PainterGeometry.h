@@ -26,6 +26,9 @@ namespace KsPaint {
 
 // ---- Drawing state -------------------------------------------------------------------------
 void SetPenMode(QPainter& p, TPenMode mode);
+// Sets the painter's brush unless it has an equal one (a new brush object counts as a
+// change to the painter, which a vector device writes out).
+void SetBrush(QPainter& p, const QBrush& brush);
 std::optional<QBrush> ToQBrush(const TBrushData& brush);
 bool IsHatch(const TBrushData& brush);
 // Hatch lines over a shape for devices of high resolution (PDF, printers): Qt's hatch

@@ -11,12 +11,15 @@ namespace KsPaint {
 
 void SetPenMode(QPainter& p, TPenMode mode)
 {
-    switch (mode) {
-    case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case pmCopy:
-    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-    }
+    const QPainter::CompositionMode target = mode == pmNot   ? QPainter::RasterOp_NotDestination
+                                             : mode == pmXor ? QPainter::RasterOp_SourceXorDestination
+                                                             : QPainter::CompositionMode_SourceOver;
+    if (p.compositionMode() != target) p.setCompositionMode(target);
+}
+
+void SetBrush(QPainter& p, const QBrush& brush)
+{
+    if (p.brush() != brush) p.setBrush(brush);
 }
 
 std::optional<QBrush> ToQBrush(const TBrushData& brush)

@@ -79,12 +79,15 @@ public:
         } else {
             return;
         }
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, true);
-        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter_->setBackgroundMode(Qt::TransparentMode);
-        painter_->setBrushOrigin(0, 0);
+        // Only what differs is set: a vector device writes out the state that a
+        // setting marks as changed, even when it is the same again.
+        const QPainter::RenderHints hints = painter_->renderHints();
+        if (hints & (QPainter::Antialiasing | QPainter::SmoothPixmapTransform))
+            painter_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        if (!(hints & QPainter::TextAntialiasing)) painter_->setRenderHint(QPainter::TextAntialiasing, true);
+        SetPenMode(*painter_, pmCopy);
+        if (painter_->backgroundMode() != Qt::TransparentMode) painter_->setBackgroundMode(Qt::TransparentMode);
+        if (painter_->brushOrigin() != QPointF(0, 0)) painter_->setBrushOrigin(0, 0);
         // Every call sets the pen and brush it draws with; a painter of the surface's
         // own keeps the last ones, so a run of strokes in one pen sets it once (a
         // vector device writes each change out).
@@ -162,6 +165,19 @@ void TPaintScope::Fill(const QRect& box, const TBrushData& brush) const
     }
 }
 
+// Text takes only the colour of the pen. On a vector device the pen keeps its width
+// and caps, so that text between strokes of one colour changes nothing the device writes.
+void SetTextPen(TPaintScope& p, const QColor& colour)
+{
+    if (p.PixelExact() || p->pen().style() != Qt::SolidLine) {
+        p->setPen(colour);
+        return;
+    }
+    QPen pen = p->pen();
+    pen.setColor(colour);
+    p->setPen(pen);
+}
+
 // ---- Curves --------------------------------------------------------------------------------
 // Fills and outlines a shape on a vector device: the curve as the device's own curves
 // or the polygon, closed or (for arcs) open.
@@ -169,9 +185,20 @@ void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF*
                      const TBrushData& brush, bool filled)
 {
     SetPenMode(*p, pen.Mode);
+    // Caps show only at the ends of open lines and of dashes: a closed solid outline
+    // takes the lines' flat cap, so that it shares their pen.
+    QPen qpen = ToVectorPen(pen, openLine || DashPattern(pen).empty() ? Qt::FlatCap : Qt::SquareCap);
+    if (filled && !openLine && HasOutline(pen) && brush.Style == bsSolid && pen.Mode == pmCopy &&
+        DashPattern(pen).empty() && StrokeWidth(pen) < kWidestQtPen) {
+        // Fill and outline as one path: the device fills it and strokes it on top, the
+        // same ink as a fill followed by a stroke, in one operator.
+        p->setPen(qpen);
+        SetBrush(*p, QBrush(ToQColor(brush.Color)));
+        p->drawPath(shape);
+        return;
+    }
     if (filled) p.Fill(shape, brush);
     if (!HasOutline(pen)) return;
-    QPen qpen = ToVectorPen(pen, openLine ? Qt::FlatCap : Qt::SquareCap);
     if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
         p->setBackgroundMode(Qt::OpaqueMode);
         p->setBackground(ToQColor(brush.Color));
@@ -243,9 +270,22 @@ public:
     }
 
 private:
+    // Gives the painter the font; a painter of the surface's own keeps it from the last
+    // call (setting a font resolves it for the device anew, and text on it looks its
+    // glyphs up again).
+    void UseFont(TPaintScope& p, const std::shared_ptr<const KsText::TTextMetrics>& metrics)
+    {
+        if (exclusive_ && external_) {
+            if (fontSet_ == metrics) return;
+            fontSet_ = metrics;
+        }
+        p->setFont(metrics->Font());
+    }
+
     QPainter* external_ = nullptr;
     bool exclusive_ = false;
     QImage* image_ = nullptr;
+    std::shared_ptr<const KsText::TTextMetrics> fontSet_;
 };
 
 void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush)
@@ -279,6 +319,25 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
     const int64_t ol = r.Left - out, ot = r.Top - out, orr = r.Right + out, ob = r.Bottom + out;
     const int64_t il = ol + w, it = ot + w, ir = orr - w, ib = ob - w;
     const bool hasInner = ir > il && ib > it;
+    const QColor colour = ToQColor(pen.Color);
+    if (pattern.empty() && hasInner && !p.PixelExact() && w < kWidestQtPen &&
+        visible.contains(QRect(QPoint(int(ol), int(ot)), QPoint(int(orr - 1), int(ob - 1))))) {
+        // The band as one stroke down its middle with mitred corners: one outline for a
+        // vector device instead of four fills. A solid brush goes into the same path
+        // (filled up to the middle of the band, which the stroke then covers), so the
+        // paper gets the inner box in the brush and the band in the pen in one operator.
+        const bool oneFill = brush.Style == bsSolid && pen.Mode == pmCopy;
+        if (!oneFill) p.Fill(QRect(int(il), int(it), int(ir - il), int(ib - it)), brush);
+        // Flat caps as on lines (a closed outline has no ends), so both share one pen.
+        p->setPen(QPen(colour, qreal(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        if (oneFill)
+            SetBrush(*p, QBrush(ToQColor(brush.Color)));
+        else
+            p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(QPointF(qreal(ol), qreal(ot)), QPointF(qreal(orr), qreal(ob)))
+                        .adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+        return;
+    }
     if (hasInner) {
         const QRect fill = cut(il, it, ir, ib);
         if (!fill.isEmpty()) p.Fill(fill, brush);
@@ -291,23 +350,12 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
         PaintPixelPath(*p, PolylinePixels(corners, true, visible), pen, brush);
         return;
     }
-    const QColor colour = ToQColor(pen.Color);
     const auto band = [&](int64_t l, int64_t t, int64_t rr, int64_t bb) {
         const QRect q = cut(l, t, rr, bb);
         if (!q.isEmpty()) p->fillRect(q, colour);
     };
     if (!hasInner) {
         band(ol, ot, orr, ob);
-        return;
-    }
-    if (!p.PixelExact() && w < kWidestQtPen && visible.contains(QRect(QPoint(int(ol), int(ot)), QPoint(int(orr - 1), int(ob - 1))))) {
-        // The same band as one stroke down its middle with mitred corners: one outline
-        // for a vector device instead of four fills.
-        const QPen frame(colour, qreal(w), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        p->setPen(frame);
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(QRectF(QPointF(qreal(ol), qreal(ot)), QPointF(qreal(orr), qreal(ob)))
-                        .adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
         return;
     }
     band(ol, ot, orr, it);
@@ -426,8 +474,8 @@ void TPainterSurface::Text(TPoint origin, const QString& text, const TFontData& 
     const QString line = KsText::SingleLineText(text);
     if (brush.Style == bsSolid)
         p->fillRect(QRect(origin.X, origin.Y, metrics.Advance(line), metrics.CellHeight()), ToQColor(brush.Color));
-    p->setFont(metrics.Font());
-    p->setPen(ToQColor(font.Color));
+    UseFont(p, shared);
+    SetTextPen(p, ToQColor(font.Color));
     p->drawText(QPoint(origin.X, origin.Y + metrics.Ascent()), line);
 }
 
@@ -445,16 +493,15 @@ void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, c
     if (text.Lines.empty()) return;
     TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
-    if (!(text.Flags & DT_NOCLIP)) p.ClipTo(ToQRect(text.Box));
-
     const std::shared_ptr<const KsText::TTextMetrics> shared = KsText::MetricsOf(font);
-    const KsText::TTextMetrics& metrics = *shared;
+    // Before a clip of the call's own, whose end would take the font back with it.
+    UseFont(p, shared);
+    if (!(text.Flags & DT_NOCLIP)) p.ClipTo(ToQRect(text.Box));
     const QColor textColour = ToQColor(font.Color);
-    p->setFont(metrics.Font());
     for (const TTextLines::Line& line : text.Lines) {
         if (brush.Style == bsSolid && line.Cell.Width() > 0)
             p->fillRect(ToQRect(line.Cell), ToQColor(brush.Color));
-        p->setPen(textColour);
+        SetTextPen(p, textColour);
         for (const TTextLines::Run& run : line.Runs) p->drawText(QPoint(run.X, line.Baseline), run.Text);
         for (const TRect& u : line.Underlines) p->fillRect(ToQRect(u), textColour);
     }
