@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using namespace KsPlatform;
 
@@ -67,6 +68,34 @@ QImage RenderPdfPage(const QString& pdf, int page, int dpi, QString* error)
     QImage image(base + QStringLiteral(".png"));
     if (image.isNull() && error) *error = QStringLiteral("pdftoppm wrote no readable image");
     return image;
+}
+
+std::vector<QByteArray> PdfStreamTokens(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    std::vector<QByteArray> tokens;
+    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at)) {
+        // Only the streams whose object names the deflate filter before its data.
+        const qsizetype object = data.lastIndexOf(" obj", at);
+        const bool deflated = object >= 0 && data.mid(object, at - object).contains("/FlateDecode");
+        at += 7;
+        const qsizetype end = data.indexOf("endstream", at);
+        if (end < 0) break;
+        if (!deflated) {
+            at = end + 9;  // past "endstream", which itself ends in "stream"
+            continue;
+        }
+        // qUncompress wants the size first: a generous one.
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(quint32(1024 * 1024), packed.data());
+        packed += data.mid(at, end - at);
+        for (const QByteArray& t : qUncompress(packed).simplified().split(' '))
+            if (!t.isEmpty()) tokens.push_back(t);
+        at = end + 9;
+    }
+    return tokens;
 }
 
 QRect DarkBounds(const QImage& image, int threshold)

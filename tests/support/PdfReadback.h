@@ -4,10 +4,13 @@
 
 #include "graphics/Canvas.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // Runs a program to completion. False (with a reason in error) when it cannot start,
 // times out or exits with a non-zero status.
@@ -27,6 +30,10 @@ PdfInfo ReadPdfInfo(const QString& pdf);
 
 // One page (1-based) rendered at dpi pixels per inch; a null image on failure.
 QImage RenderPdfPage(const QString& pdf, int page, int dpi, QString* error = nullptr);
+
+// The tokens of every compressed stream of a PDF (its pages' drawing operators among
+// them), in file order; empty when the file cannot be read.
+std::vector<QByteArray> PdfStreamTokens(const QString& pdf);
 
 // The bounding box of the pixels darker than threshold (grey level 0..255);
 // an empty rectangle when there are none.

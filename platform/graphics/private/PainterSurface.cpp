@@ -36,6 +36,7 @@
 #include "graphics/private/PainterGeometry.h"
 #include "graphics/private/TextLayout.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -176,6 +177,29 @@ void SetTextPen(TPaintScope& p, const QColor& colour)
     QPen pen = p->pen();
     pen.setColor(colour);
     p->setPen(pen);
+}
+
+// Whether everything a layout paints lies inside its box: the glyphs' ink (with a pixel
+// to spare), the underlines and, with a solid brush, the line cells. A vector device then
+// needs no clip of the call's own, which it would write out with the whole drawing state
+// twice (to set it and to take it back).
+bool InsideBox(const TTextLines& text, const KsText::TTextMetrics& metrics, const TBrushData& brush)
+{
+    const QRectF box(ToQRect(text.Box));
+    if (box.isEmpty()) return false;
+    const QFontMetricsF ink(metrics.Font());
+    for (const TTextLines::Line& line : text.Lines) {
+        if (brush.Style == bsSolid && line.Cell.Width() > 0 && !box.contains(QRectF(ToQRect(line.Cell))))
+            return false;
+        for (const TRect& u : line.Underlines)
+            if (!box.contains(QRectF(ToQRect(u)))) return false;
+        for (const TTextLines::Run& run : line.Runs) {
+            if (run.Text.isEmpty()) continue;
+            const QRectF glyphs = ink.tightBoundingRect(run.Text).translated(run.X, line.Baseline).adjusted(-1, -1, 1, 1);
+            if (!box.contains(glyphs)) return false;
+        }
+    }
+    return true;
 }
 
 // ---- Curves --------------------------------------------------------------------------------
@@ -496,7 +520,8 @@ void TPainterSurface::TextLines(const TTextLines& text, const TFontData& font, c
     const std::shared_ptr<const KsText::TTextMetrics> shared = KsText::MetricsOf(font);
     // Before a clip of the call's own, whose end would take the font back with it.
     UseFont(p, shared);
-    if (!(text.Flags & DT_NOCLIP)) p.ClipTo(ToQRect(text.Box));
+    if (!(text.Flags & DT_NOCLIP) && (p.PixelExact() || !InsideBox(text, *shared, brush)))
+        p.ClipTo(ToQRect(text.Box));
     const QColor textColour = ToQColor(font.Color);
     for (const TTextLines::Line& line : text.Lines) {
         if (brush.Style == bsSolid && line.Cell.Width() > 0)
