@@ -29,6 +29,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Metafile.h"
 #include "graphics/Picture.h"
+#include "KsCommandStore.h"
 #include "KsHeader.h"
 #include "KsTypes.h"
 #include "printing/Printer.h"
@@ -181,13 +182,15 @@ public:
     void SetCurrentPage(int32_t Value);
 
     using TPageList = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
-    using TCommandList = std::vector<std::unique_ptr<TKsMetaFileRec>>;
+    using TCommandList = TKsCommandList;
     // Page i + 1 at index i.
     const TPageList& Pages() const { return pages_; }
-    // Every record of every page, in recording order.
-    const TCommandList& Commands() const { return commands_; }
-    // Indices into Commands of one page's records, in recording order (1-based page).
-    const std::vector<size_t>& PageCommands(int32_t PageNo) const;
+    // Every record of every page, in recording order: a read-only view of the store
+    // whose elements are materialised records (Commands()[i]->Page, *Commands()[i]).
+    TCommandList Commands() const { return TCommandList(store_); }
+    // Indices into Commands of one page's records, in recording order (1-based page);
+    // EListError outside 1 .. PageCount. Valid until the document next changes.
+    TKsPageCommands PageCommands(int32_t PageNo) const;
     // The page metafile last created, rendered or printed; nullptr only inside Clear.
     KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
 
@@ -380,6 +383,10 @@ protected:
     // The first layout pass when none came before (KsPreview.cpp).
     void FirstShow() override;
 
+    // The records themselves, for descendants that read them in place or add records
+    // of their own (a kind the renderer does not know draws nothing).
+    TKsCommandStore& CommandStore() { return store_; }
+    const TKsCommandStore& CommandStore() const { return store_; }
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
     void ClearPages();
@@ -416,15 +423,18 @@ private:
     void ApplyLayout(const TLayout& Layout);
     void ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct);
     // Drawing helpers (KsPreviewDrawing.cpp).
-    void StoreDrawState(TKsMetaFileRec& Rec) const;
+    // The canvas pen, brush and font as a state of the store.
+    uint32_t CurrentDrawState();
     void CheckPrinterFont() const;  // EInvalidOp for a text size the printer cannot take
     void CheckPrinterFontSize(int32_t Size) const;
-    int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement) const;
-    std::unique_ptr<TKsMetaFileRec> NewRecord(TKsRecordKind Kind, bool WithDrawState) const;
-    void AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw);
-    // A new record with the drawing state and two converted corners (or end points).
-    std::unique_ptr<TKsMetaFileRec> BoxRecord(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
-                                              TKsMeasurement Measurement) const;
+    // Handle: the printer's, taken at the first coordinate of a command that needs it.
+    int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement, KsPlatform::HDC& Handle) const;
+    // A new command on the current page, with the drawing state or with none.
+    TKsNewCommand NewCommand(TKsRecordKind Kind, bool WithDrawState);
+    void AppendCommand(TKsNewCommand&& Command, bool Redraw);
+    // A new command with the drawing state and two converted corners (or end points).
+    TKsNewCommand BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
+                             TKsMeasurement Measurement);
     void RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                         double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
     // Rendering helpers (KsPreviewRender.cpp). A part of the page that could not be
@@ -443,9 +453,9 @@ private:
     // the first failure of another part is reported.
     void DrawPage(bool Repaint, ptrdiff_t Raised);
     void ReportFaults(const TRenderFaults& Faults);
-    void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
-    void DrawTable(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
-    void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsMetaFileRec& Rec);
+    void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
+    void DrawTable(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
+    void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
     // Band helpers (KsPreviewBands.cpp).
     int32_t BandTextLeft(KsPlatform::TCanvas* Canvas, KsPlatform::TAlignment Alignment, const QString& Text) const;
     double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
@@ -469,8 +479,7 @@ private:
     std::unique_ptr<TKsMargin> margins_;
     int32_t maxZoom_ = 800;
     int32_t minZoom_ = 10;
-    TCommandList commands_;
-    std::vector<std::vector<size_t>> pageCommands_;  // per page: indices into commands_
+    TKsCommandStore store_;                 // the records, with a page list for each of pages_
     KsPlatform::TMetafile* currentMetafile_ = nullptr;  // not owned
     TPageList pages_;
     TKsPagesPerSheet pagesPerSheet_ = ksOnePage;

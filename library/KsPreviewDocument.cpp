@@ -14,24 +14,22 @@ int32_t TKsPreview::NewPage()
     page->SetHeight(height);
     // Room first, so the page and its index go in together.
     if (pages_.size() == pages_.capacity()) pages_.reserve(std::max<size_t>(8, 2 * pages_.capacity()));
-    if (pageCommands_.size() == pageCommands_.capacity())
-        pageCommands_.reserve(std::max<size_t>(8, 2 * pageCommands_.capacity()));
+    store_.AddPage();
     TMetafile* const previousMetafile = currentMetafile_;
     const int32_t previousPage = currentPage_;
     currentMetafile_ = page.get();
     pages_.push_back(std::move(page));
-    pageCommands_.emplace_back();
     const int32_t n = PageCount();
 
     try {
         SetCurrentPage(n);
         RenderPage(true);
     } catch (...) {
-        // The page could not be shown: it goes again, and the page before stays.
+        // The page could not be shown: it goes again, with anything a handler drew on
+        // it, and the page before stays.
         currentPage_ = previousPage;
         currentMetafile_ = previousMetafile;
-        pages_.pop_back();
-        pageCommands_.pop_back();
+        if (store_.RemoveLastPage()) pages_.pop_back();
         throw;
     }
     Fire(OnNewPage, this);
@@ -41,8 +39,7 @@ int32_t TKsPreview::NewPage()
 
 void TKsPreview::ClearPages()
 {
-    commands_.clear();  // each record frees its text, font name and picture
-    pageCommands_.clear();
+    store_.Clear();  // every record with its text and picture, and the state table
     pages_.clear();
     currentMetafile_ = nullptr;
 }
@@ -54,8 +51,8 @@ void TKsPreview::Clear()
     RoundToInt32(PhysicalPageHeight(ksPixels));
     // The old document is kept aside until the new page stands, so that a failure on
     // the way gives it back whole.
-    TCommandList commands = std::move(commands_);
-    std::vector<std::vector<size_t>> pageCommands = std::move(pageCommands_);
+    TKsCommandStore commands;
+    commands.Swap(store_);
     TPageList pages = std::move(pages_);
     TMetafile* const metafile = currentMetafile_;
     const int32_t current = currentPage_;
@@ -63,8 +60,7 @@ void TKsPreview::Clear()
     try {
         NewPage();
     } catch (...) {
-        commands_ = std::move(commands);
-        pageCommands_ = std::move(pageCommands);
+        store_.Swap(commands);
         pages_ = std::move(pages);
         currentMetafile_ = metafile;
         currentPage_ = current;
@@ -72,8 +68,7 @@ void TKsPreview::Clear()
     }
     // The old document goes, and the memory it held goes back to the system: small
     // records freed in their millions stay with the allocator otherwise.
-    commands = TCommandList();
-    pageCommands = {};
+    commands.Clear();
     pages = TPageList();
     ReleaseFreedMemory();
     Fire(OnClear, this);
@@ -112,8 +107,4 @@ void TKsPreview::SetCurrentPage(int32_t Value)
     }
 }
 
-const std::vector<size_t>& TKsPreview::PageCommands(int32_t PageNo) const
-{
-    if (PageNo < 1 || PageNo > static_cast<int32_t>(pageCommands_.size())) RaiseListIndexError(int64_t(PageNo) - 1);
-    return pageCommands_[PageNo - 1];
-}
+TKsPageCommands TKsPreview::PageCommands(int32_t PageNo) const { return store_.PageCommands(PageNo); }

@@ -13,26 +13,19 @@ void TKsPreview::SetCanvasFont(const TFont* Font)
     if (Font && Font != canvasFont_.get()) canvasFont_->Assign(Font);
 }
 
-void TKsPreview::StoreDrawState(TKsMetaFileRec& Rec) const
-{
-    Rec.Font.Name = canvasFont_->Name();
-    Rec.Font.Size = canvasFont_->Size();
-    Rec.Font.Color = canvasFont_->Color();
-    Rec.Font.Style = canvasFont_->Style();
-    Rec.BrushColor = canvasBrush_->Color();
-    Rec.BrushStyle = canvasBrush_->Style();
-    Rec.PenStyle = canvasPen_->Style();
-    Rec.PenWidth = canvasPen_->Width();
-    Rec.PenColor = canvasPen_->Color();
-}
+uint32_t TKsPreview::CurrentDrawState() { return store_.InternState(*canvasPen_, *canvasBrush_, *canvasFont_); }
 
-int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement) const
+int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement, HDC& Handle) const
 {
+    // The printer's handle is taken once a command, at the first coordinate that needs
+    // it; each conversion asks the device for its resolution.
     switch (Measurement) {
     case ksMillimeters:
-        return MmToPixels(Value, printer_->Handle());
+        if (!Handle) Handle = printer_->Handle();
+        return MmToPixels(Value, Handle);
     case ksInches:
-        return InchesToPixels(Value, printer_->Handle());
+        if (!Handle) Handle = printer_->Handle();
+        return InchesToPixels(Value, Handle);
     case ksPixels:
     default:
         return RoundToInt32(static_cast<Extended>(Value));
@@ -56,124 +49,113 @@ void TKsPreview::CheckPrinterFontSize(int32_t Size) const
     MulDiv(size < 144 ? size + 1 : size - 1, pixelsPerInch, 72);
 }
 
-namespace {
-
-// Grows a vector the way push_back would, ahead of the push, so the push cannot fail.
-template <class Vector>
-void RoomForOneMore(Vector& v)
+TKsNewCommand TKsPreview::NewCommand(TKsRecordKind Kind, bool WithDrawState)
 {
-    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, v.capacity() * 2));
+    TKsNewCommand command;
+    // A record without drawing state has the empty font and zero pen and brush.
+    command.State = WithDrawState ? CurrentDrawState() : store_.InternState(TKsDrawState());
+    command.Kind = Kind;
+    command.Page = currentPage_;
+    return command;
 }
 
-}  // namespace
-
-std::unique_ptr<TKsMetaFileRec> TKsPreview::NewRecord(TKsRecordKind Kind, bool WithDrawState) const
+void TKsPreview::AppendCommand(TKsNewCommand&& Command, bool Redraw)
 {
-    auto rec = std::make_unique<TKsMetaFileRec>();
-    if (WithDrawState) StoreDrawState(*rec);
-    rec->Kind = Kind;
-    rec->Page = currentPage_;
-    return rec;
-}
-
-void TKsPreview::AppendCommand(std::unique_ptr<TKsMetaFileRec> Rec, bool Redraw)
-{
-    const int32_t page = Rec->Page;
-    if (page < 1 || page > static_cast<int32_t>(pageCommands_.size()))
-        RaiseListIndexError(int64_t(page) - 1);
+    const int32_t page = Command.Page;
+    if (page < 1 || page > PageCount()) RaiseListIndexError(int64_t(page) - 1);
     // What the render asks of the printer is asked before the command is appended.
     if (Redraw) CheckRenderable();
-    // Room first, so that the command and its place in the page index go in together.
-    std::vector<size_t>& index = pageCommands_[page - 1];
-    RoomForOneMore(index);
-    RoomForOneMore(commands_);
-    commands_.push_back(std::move(Rec));
-    index.push_back(commands_.size() - 1);
+    // The store makes room before anything goes in, so a command that cannot be stored
+    // changes nothing.
+    store_.Append(std::move(Command));
     if (!Redraw) return;
     try {
         // The new command's own failure raises and leaves the page picture as shown;
         // an earlier command that cannot be drawn is reported and does not cost the
         // new one its place.
-        DrawPage(true, ptrdiff_t(commands_.size() - 1));
+        DrawPage(true, ptrdiff_t(store_.Size() - 1));
     } catch (...) {
-        index.pop_back();
-        commands_.pop_back();
+        store_.RemoveLast();
         throw;
     }
     Fire(OnPageDraw, this);
 }
 
-std::unique_ptr<TKsMetaFileRec> TKsPreview::BoxRecord(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
-                                                      TKsMeasurement Measurement) const
+TKsNewCommand TKsPreview::BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
+                                     TKsMeasurement Measurement)
 {
-    auto rec = NewRecord(Kind, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
+    HDC dc = nullptr;
+    TKsNewCommand rec = NewCommand(Kind, true);
+    rec.X1 = ConvertCoordinate(X1, Measurement, dc);
+    rec.Y1 = ConvertCoordinate(Y1, Measurement, dc);
+    rec.X2 = ConvertCoordinate(X2, Measurement, dc);
+    rec.Y2 = ConvertCoordinate(Y2, Measurement, dc);
     return rec;
 }
 
 void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    AppendCommand(BoxRecord(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
+    AppendCommand(BoxCommand(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    AppendCommand(BoxRecord(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
+    AppendCommand(BoxCommand(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    AppendCommand(BoxRecord(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
+    AppendCommand(BoxCommand(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)
 {
+    HDC dc = nullptr;
     CheckPrinterFont();
-    auto rec = NewRecord(kKsText, true);
-    rec->X1 = ConvertCoordinate(X, Measurement);
-    rec->Y1 = ConvertCoordinate(Y, Measurement);
-    rec->Text = Text;  // fields are expanded at each render
+    TKsNewCommand rec = NewCommand(kKsText, true);
+    rec.X1 = ConvertCoordinate(X, Measurement, dc);
+    rec.Y1 = ConvertCoordinate(Y, Measurement, dc);
+    rec.Text = Text;  // fields are expanded at each render
     AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
                        TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = BoxRecord(kKsTable, X1, Y1, X2, Y2, Measurement);
-    rec->Rows = Rows;
-    rec->Cols = Cols;
+    TKsNewCommand rec = BoxCommand(kKsTable, X1, Y1, X2, Y2, Measurement);
+    rec.Rows = Rows;
+    rec.Cols = Cols;
     AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::Draw(double X, double Y, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsPicture, false);
-    rec->Picture = std::make_unique<TPicture>();
-    rec->Picture->Assign(Picture);
-    rec->X1 = ConvertCoordinate(X, Measurement);
-    rec->Y1 = ConvertCoordinate(Y, Measurement);
+    HDC dc = nullptr;
+    TKsNewCommand rec = NewCommand(kKsPicture, false);
+    rec.Picture = std::make_unique<TPicture>();
+    rec.Picture->Assign(Picture);
+    rec.X1 = ConvertCoordinate(X, Measurement, dc);
+    rec.Y1 = ConvertCoordinate(Y, Measurement, dc);
     // Printed at about its size on screen, magnified by a whole number.
     const int32_t scale = RoundToInt32(DivideChecked(static_cast<Extended>(PrinterPixelsPerInch()),
                                                      static_cast<Extended>(Screen->PixelsPerInch())));
     const int64_t width = Picture ? Picture->Width() : 0;
     const int64_t height = Picture ? Picture->Height() : 0;
-    rec->X2 = CheckedInt32(rec->X1 + width * scale);
-    rec->Y2 = CheckedInt32(rec->Y1 + height * scale);
+    rec.X2 = CheckedInt32(rec.X1 + width * scale);
+    rec.Y2 = CheckedInt32(rec.Y1 + height * scale);
     AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(kKsPicture, false);
-    rec->Picture = std::make_unique<TPicture>();
-    rec->Picture->Assign(Picture);
-    rec->X1 = ConvertCoordinate(Rect.Left, Measurement);
-    rec->Y1 = ConvertCoordinate(Rect.Top, Measurement);
-    rec->X2 = ConvertCoordinate(Rect.Right, Measurement);
-    rec->Y2 = ConvertCoordinate(Rect.Bottom, Measurement);
+    HDC dc = nullptr;
+    TKsNewCommand rec = NewCommand(kKsPicture, false);
+    rec.Picture = std::make_unique<TPicture>();
+    rec.Picture->Assign(Picture);
+    rec.X1 = ConvertCoordinate(Rect.Left, Measurement, dc);
+    rec.Y1 = ConvertCoordinate(Rect.Top, Measurement, dc);
+    rec.X2 = ConvertCoordinate(Rect.Right, Measurement, dc);
+    rec.Y2 = ConvertCoordinate(Rect.Bottom, Measurement, dc);
     AppendCommand(std::move(rec), Redraw);
 }
 
@@ -181,24 +163,25 @@ void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QStri
                          TKsMeasurement Measurement, bool Redraw)
 {
     CheckPrinterFont();
-    auto rec = BoxRecord(kKsTextBox, X1, Y1, X2, Y2, Measurement);
-    rec->Text = Text;
-    rec->Alignment = Alignment;
+    TKsNewCommand rec = BoxCommand(kKsTextBox, X1, Y1, X2, Y2, Measurement);
+    rec.Text = Text;
+    rec.Alignment = Alignment;
     AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                                 double X4, double Y4, TKsMeasurement Measurement, bool Redraw)
 {
-    auto rec = NewRecord(Kind, true);
-    rec->X1 = ConvertCoordinate(X1, Measurement);
-    rec->Y1 = ConvertCoordinate(Y1, Measurement);
-    rec->X2 = ConvertCoordinate(X2, Measurement);
-    rec->Y2 = ConvertCoordinate(Y2, Measurement);
-    rec->X3 = ConvertCoordinate(X3, Measurement);
-    rec->Y3 = ConvertCoordinate(Y3, Measurement);
-    rec->X4 = ConvertCoordinate(X4, Measurement);
-    rec->Y4 = ConvertCoordinate(Y4, Measurement);
+    HDC dc = nullptr;
+    TKsNewCommand rec = NewCommand(Kind, true);
+    rec.X1 = ConvertCoordinate(X1, Measurement, dc);
+    rec.Y1 = ConvertCoordinate(Y1, Measurement, dc);
+    rec.X2 = ConvertCoordinate(X2, Measurement, dc);
+    rec.Y2 = ConvertCoordinate(Y2, Measurement, dc);
+    rec.X3 = ConvertCoordinate(X3, Measurement, dc);
+    rec.Y3 = ConvertCoordinate(Y3, Measurement, dc);
+    rec.X4 = ConvertCoordinate(X4, Measurement, dc);
+    rec.Y4 = ConvertCoordinate(Y4, Measurement, dc);
     AppendCommand(std::move(rec), Redraw);
 }
 

@@ -40,17 +40,17 @@ struct CanvasRelease {
 // far off any sheet, where the device clips it anyway.
 int32_t Saturated(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-void ApplyDrawState(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+void ApplyDrawState(TCanvas* Canvas, const TKsDrawState& State)
 {
-    Canvas->Brush()->SetColor(Rec.BrushColor);
-    Canvas->Brush()->SetStyle(Rec.BrushStyle);
-    Canvas->Font()->SetName(Rec.Font.Name);
-    Canvas->Font()->SetSize(Rec.Font.Size);
-    Canvas->Font()->SetColor(Rec.Font.Color);
-    Canvas->Font()->SetStyle(Rec.Font.Style);
-    Canvas->Pen()->SetStyle(Rec.PenStyle);
-    Canvas->Pen()->SetWidth(Rec.PenWidth);
-    Canvas->Pen()->SetColor(Rec.PenColor);
+    Canvas->Brush()->SetColor(State.BrushColor);
+    Canvas->Brush()->SetStyle(State.BrushStyle);
+    Canvas->Font()->SetName(State.Font.Name);
+    Canvas->Font()->SetSize(State.Font.Size);
+    Canvas->Font()->SetColor(State.Font.Color);
+    Canvas->Font()->SetStyle(State.Font.Style);
+    Canvas->Pen()->SetStyle(State.PenStyle);
+    Canvas->Pen()->SetWidth(State.PenWidth);
+    Canvas->Pen()->SetColor(State.PenColor);
 }
 
 // The whole-pixel positions of a table's rules in one direction. A rule that rounds to
@@ -136,7 +136,12 @@ void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
     TMetafile* const shown = currentMetafile_;
     currentMetafile_ = &fresh;  // the sheet the records are drawn on
     TRenderFaults faults;
-    try {
+    const TKsPageCommands records = store_.PageCommands(currentPage_);
+    const bool header = header_->Visible();
+    const bool footer = footer_->Visible();
+    // A page with nothing to draw is the empty sheet, without a canvas to record it (a
+    // document built page by page renders each new, empty page twice).
+    if (!records.empty() || header || footer) try {
         // A record or band that cannot be drawn is left out and remembered; the rest
         // of the page is drawn all the same.
         auto guarded = [&faults](ptrdiff_t part, auto&& draw) {
@@ -150,16 +155,16 @@ void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
         recordingCanvas_ = std::make_unique<TMetafileCanvas>(&fresh);
         CanvasRelease release{recordingCanvas_};
         TCanvas* canvas = recordingCanvas_.get();
-        // Only this page's records, in recording order.
-        for (const size_t index : pageCommands_[currentPage_ - 1]) {
-            const TKsMetaFileRec& rec = *commands_[index];
+        // Only this page's records, in recording order, read in place.
+        for (const size_t index : records) {
+            const TKsStoredRecord rec = store_.Read(index);
             guarded(ptrdiff_t(index), [&] {
-                ApplyDrawState(canvas, rec);
+                ApplyDrawState(canvas, *rec.State);
                 DrawRecord(canvas, rec);
             });
         }
-        if (header_->Visible()) guarded(kHeaderPart, [this] { DrawHeader(); });
-        if (footer_->Visible()) guarded(kFooterPart, [this] { DrawFooter(); });
+        if (header) guarded(kHeaderPart, [this] { DrawHeader(); });
+        if (footer) guarded(kFooterPart, [this] { DrawFooter(); });
     } catch (...) {
         currentMetafile_ = shown;
         throw;
@@ -202,7 +207,7 @@ void TKsPreview::RenderPageFor(const TKsHeaderFooter* Band)
     DrawPage(true, Band == header_.get() ? kHeaderPart : kFooterPart);
 }
 
-void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     switch (Rec.Kind) {
     case kKsRectangle:
@@ -213,7 +218,7 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
         break;
     case kKsText:
         ScalePrinterFont(Canvas);
-        Canvas->TextOut(Rec.X1, Rec.Y1, ExpandTokens(currentPage_, Rec.Text));
+        Canvas->TextOut(Rec.X1, Rec.Y1, ExpandTokens(currentPage_, *Rec.Text));
         break;
     case kKsPicture:
         // Only a bitmap is drawn; another kind of graphic draws nothing.
@@ -245,7 +250,7 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     // A value outside the kinds draws nothing.
 }
 
-void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+void TKsPreview::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     Canvas->Rectangle(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
     // A table without rows or columns has no cells to divide: the border alone.
@@ -286,7 +291,7 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     }
 }
 
-void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec)
+void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     unsigned format = DT_LEFT;
     switch (Rec.Alignment) {
@@ -302,5 +307,5 @@ void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsMetaFileRec& Rec)
     }
     TRect box = KsPlatform::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
     ScalePrinterFont(Canvas);
-    Canvas->DrawText(Rec.Text, box, format | DT_WORDBREAK);
+    Canvas->DrawText(*Rec.Text, box, format | DT_WORDBREAK);
 }

@@ -163,8 +163,13 @@ TEST_F(PageStore, PageIndexListsEachPagesRecordsInRecordingOrder)
     preview->Line(0, 0, 1, 1, ksPixels, false);       // 2 on page 1
     preview->SetCurrentPage(2);
     preview->TextOut(0, 0, "x", ksPixels, false);     // 3 on page 2
-    EXPECT_EQ(preview->PageCommands(1), (std::vector<size_t>{0, 2}));
-    EXPECT_EQ(preview->PageCommands(2), (std::vector<size_t>{1, 3}));
+    const auto indices = [this](int32_t page) {
+        const TKsPageCommands list = preview->PageCommands(page);
+        EXPECT_EQ(list.size(), size_t(std::distance(list.begin(), list.end())));
+        return std::vector<size_t>(list.begin(), list.end());
+    };
+    EXPECT_EQ(indices(1), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(indices(2), (std::vector<size_t>{1, 3}));
     for (int page = 1; page <= 2; ++page)
         for (size_t i : preview->PageCommands(page)) EXPECT_EQ(preview->Commands()[i]->Page, page);
     EXPECT_THROW(preview->PageCommands(0), EListError);
@@ -220,8 +225,8 @@ TEST_F(PageStore, ClearFreesTheRecordPicturesButNotTheHosts)
     preview->Draw(0, 0, &host, ksPixels, false);
     preview->StretchDraw(Rect(0, 0, 10, 10), &host, ksMillimeters, false);
     ASSERT_EQ(preview->Commands().size(), 2u);
-    QPointer<TPicture> first = preview->Commands()[0]->Picture.get();
-    QPointer<TPicture> second = preview->Commands()[1]->Picture.get();
+    QPointer<const TPicture> first = preview->Commands()[0].StoredPicture();
+    QPointer<const TPicture> second = preview->Commands()[1].StoredPicture();
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.data(), &host);
 
@@ -238,11 +243,11 @@ TEST_F(PageStore, DestructionReleasesEveryRecordPicture)
 {
     TPicture host;
     host.SetGraphic(std::make_unique<TBitmap>(8, 8));
-    std::vector<QPointer<TPicture>> copies;
+    std::vector<QPointer<const TPicture>> copies;
     for (int page = 0; page < 3; ++page) {
         if (page) preview->NewPage();
         preview->Draw(page, page, &host, ksPixels, false);
-        copies.emplace_back(preview->Commands().back()->Picture.get());
+        copies.emplace_back(preview->Commands().back().StoredPicture());
     }
     preview.reset();
     for (const auto& copy : copies) EXPECT_TRUE(copy.isNull());

@@ -188,13 +188,27 @@ TEST_F(Render, RecordStateIsAppliedBeforeEachRecord)
 
 TEST_F(Render, UnknownKindDrawsNothingAndDisturbsNothingAfterIt)
 {
+    // A descendant may store records of a kind of its own; the renderer skips them.
+    struct Descendant : TKsPreview {
+        using TKsPreview::CommandStore;
+    };
+    preview = std::make_unique<Descendant>();
+    preview->Header()->SetVisible(false);
+    preview->Footer()->SetVisible(false);
+    TKsCommandStore& store = static_cast<Descendant&>(*preview).CommandStore();
     preview->CanvasPen()->SetColor(clRed);
-    preview->Rectangle(0, 0, 50, 50, ksPixels, false);
+    TKsNewCommand unknown;
+    unknown.Kind = static_cast<TKsRecordKind>(10);
+    unknown.Page = 1;
+    unknown.State = store.InternState(*preview->CanvasPen(), *preview->CanvasBrush(), *preview->CanvasFont());
+    unknown.X1 = unknown.Y1 = 0;
+    unknown.X2 = unknown.Y2 = 50;
+    store.Append(std::move(unknown));
     preview->CanvasPen()->SetColor(clBlue);
     preview->CanvasPen()->SetWidth(3);
     preview->Line(1, 2, 3, 4, ksPixels, false);
-    // Records are plain data; a kind beyond the known ones is skipped by the renderer.
-    preview->Commands()[0]->Kind = static_cast<TKsRecordKind>(10);
+    ASSERT_EQ(preview->Commands().size(), 2u);
+    EXPECT_EQ(preview->Commands()[0]->Kind, static_cast<TKsRecordKind>(10));
     preview->RenderPage(false);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0].Kind, TMetaRecordKind::Line);

@@ -116,7 +116,8 @@ TEST_F(PictureRecords, ChangingTheCallersPictureLeavesTheRecordsAsTheyWere)
             ASSERT_EQ(picture->Bitmap()->Image().pixel(5, 5), kLime);  // the change took
         }
 
-        const auto* bitmap = dynamic_cast<const TBitmap*>(preview->Commands()[0]->Picture->Graphic());
+        const TKsCommandRef rec = preview->Commands()[0];  // the record, held while its picture is read
+        const auto* bitmap = dynamic_cast<const TBitmap*>(rec->Picture->Graphic());
         ASSERT_NE(bitmap, nullptr);
         for (const QImage& kept : {bitmap->Image(), RecordsOf(*preview->CurrentMetafile(), TMetaRecordKind::Image)[0]->Image}) {
             EXPECT_EQ(kept.size(), QSize(40, 30));

@@ -415,12 +415,22 @@ std::string CheckInvariants(const TKsPreview& p)
         return "CurrentPage " + std::to_string(p.CurrentPage()) + " outside 1.." + std::to_string(p.PageCount());
     if (p.CurrentMetafile() != p.Pages()[size_t(p.CurrentPage() - 1)].get()) return "the current metafile is not the current page's";
     std::set<size_t> seen;
-    for (int32_t page = 1; page <= p.PageCount(); ++page)
-        for (const size_t i : p.PageCommands(page)) {
+    for (int32_t page = 1; page <= p.PageCount(); ++page) {
+        const auto list = p.PageCommands(page);
+        size_t listed = 0;
+        size_t previous = 0;
+        for (const size_t i : list) {
             if (i >= p.Commands().size()) return "page " + std::to_string(page) + " lists command " + std::to_string(i) + " of " + std::to_string(p.Commands().size());
             if (p.Commands()[i]->Page != page) return "command " + std::to_string(i) + " of page " + std::to_string(p.Commands()[i]->Page) + " is listed under page " + std::to_string(page);
             if (!seen.insert(i).second) return "command " + std::to_string(i) + " is listed twice";
+            if (listed && i <= previous)
+                return "page " + std::to_string(page) + " lists command " + std::to_string(i) + " out of recording order";
+            previous = i;
+            ++listed;
         }
+        if (listed != list.size())
+            return "page " + std::to_string(page) + " counts " + std::to_string(list.size()) + " commands and lists " + std::to_string(listed);
+    }
     if (seen.size() != p.Commands().size()) return "a command is listed under no page";
     if (!p.PagePanel()->IsVisible()) return "the page is hidden";
     return {};

@@ -1,0 +1,346 @@
+// The compact command store: appending, taking back, reading and the state table.
+
+#include "KsCommandStore.h"
+
+#include "base/SysUtils.h"
+
+#include <QHash>
+
+using namespace KsPlatform;
+
+namespace {
+
+const QString& EmptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+bool SameFont(const TKsFont& A, const TKsFont& B)
+{
+    return A.Size == B.Size && A.Color == B.Color && A.Style == B.Style && A.Name == B.Name;
+}
+
+}  // namespace
+
+bool operator==(const TKsDrawState& A, const TKsDrawState& B)
+{
+    return A.BrushColor == B.BrushColor && A.BrushStyle == B.BrushStyle && A.PenStyle == B.PenStyle &&
+           A.PenWidth == B.PenWidth && A.PenColor == B.PenColor && SameFont(A.Font, B.Font);
+}
+
+size_t TKsCommandStore::TStateHash::operator()(const TKsDrawState& S) const noexcept
+{
+    size_t h = qHash(S.Font.Name);
+    const auto mix = [&h](uint64_t v) { h = (h ^ size_t(v)) * 0x100000001B3ull + (h >> 29); };
+    mix(uint32_t(S.Font.Size));
+    mix(uint32_t(S.Font.Color));
+    mix(uint32_t(S.Font.Style.toInt()));
+    mix(uint32_t(S.BrushColor));
+    mix(uint64_t(S.BrushStyle) << 8 | S.PenStyle);
+    mix(uint32_t(S.PenWidth));
+    mix(uint32_t(S.PenColor));
+    return h;
+}
+
+TKsCommandStore::~TKsCommandStore() = default;
+
+void TKsCommandStore::Swap(TKsCommandStore& Other) noexcept
+{
+    std::swap(slots_, Other.slots_);
+    std::swap(boxes_, Other.boxes_);
+    std::swap(texts_, Other.texts_);
+    std::swap(textBoxes_, Other.textBoxes_);
+    std::swap(tables_, Other.tables_);
+    std::swap(arcs_, Other.arcs_);
+    std::swap(pictures_, Other.pictures_);
+    pages_.swap(Other.pages_);
+    stateIds_.swap(Other.stateIds_);
+    states_.swap(Other.states_);
+    names_.swap(Other.names_);
+    std::swap(lastState_, Other.lastState_);
+}
+
+void TKsCommandStore::AddPage() { pages_.emplace_back(); }
+
+bool TKsCommandStore::RemoveLastPage() noexcept
+{
+    if (pages_.empty()) return false;
+    const uint32_t last = uint32_t(pages_.size());
+    while (!Empty() && slots_[Size() - 1].Page == last) RemoveLast();
+    if (pages_.back().Count != 0) return false;
+    pages_.pop_back();
+    return true;
+}
+
+TKsPageCommands TKsCommandStore::PageCommands(int32_t PageNo) const
+{
+    if (PageNo < 1 || PageNo > PageCount()) RaiseListIndexError(int64_t(PageNo) - 1);
+    const TPage& page = pages_[size_t(PageNo) - 1];
+    return {page.Runs.data(), page.Runs.size(), page.Count};
+}
+
+uint32_t TKsCommandStore::InternState(const TKsDrawState& State)
+{
+    if (lastState_ < states_.size() && *states_[lastState_] == State) return lastState_;
+    auto found = stateIds_.find(State);
+    if (found == stateIds_.end()) {
+        if (states_.size() >= UINT32_MAX - 1)
+            throw EOutOfResources(QStringLiteral("Too many distinct pens, brushes and fonts"));
+        TKsDrawState added = State;
+        // One copy of each font name, however many states use it.
+        auto name = names_.constFind(added.Font.Name);
+        if (name == names_.constEnd()) name = names_.insert(added.Font.Name);
+        added.Font.Name = *name;
+        states_.reserve(states_.size() + 1);
+        found = stateIds_.emplace(std::move(added), uint32_t(states_.size())).first;
+        states_.push_back(&found->first);
+    }
+    lastState_ = found->second;
+    return lastState_;
+}
+
+uint32_t TKsCommandStore::InternState(const TPen& Pen, const TBrush& Brush, const TFont& Font)
+{
+    const TFontData& font = Font.Data();
+    if (lastState_ < states_.size()) {
+        const TKsDrawState& s = *states_[lastState_];
+        if (s.PenColor == Pen.Color() && s.PenWidth == Pen.Width() && s.PenStyle == Pen.Style() &&
+            s.BrushColor == Brush.Color() && s.BrushStyle == Brush.Style() && s.Font.Size == font.Size &&
+            s.Font.Color == font.Color && s.Font.Style == font.Style &&
+            (s.Font.Name.constData() == font.Name.constData() ? s.Font.Name.size() == font.Name.size()
+                                                               : s.Font.Name == font.Name))
+            return lastState_;
+    }
+    TKsDrawState state;
+    state.Font.Name = font.Name;
+    state.Font.Size = font.Size;
+    state.Font.Color = font.Color;
+    state.Font.Style = font.Style;
+    state.BrushColor = Brush.Color();
+    state.BrushStyle = Brush.Style();
+    state.PenStyle = Pen.Style();
+    state.PenWidth = Pen.Width();
+    state.PenColor = Pen.Color();
+    return InternState(state);
+}
+
+void TKsCommandStore::Append(TKsNewCommand&& C)
+{
+    if (C.Page < 1 || C.Page > PageCount()) RaiseListIndexError(int64_t(C.Page) - 1);
+    if (C.State >= states_.size()) RaiseListIndexError(int64_t(C.State));
+    const size_t index = Size();
+    // Page runs number records in 32 bits.
+    if (index >= UINT32_MAX) throw EOutOfResources(QStringLiteral("Too many recorded commands"));
+
+    // Everything that can fail comes first: room in the pools and the page's run list.
+    slots_.Reserve();
+    switch (C.Kind) {
+    case kKsRectangle:
+    case kKsEllipse:
+    case kKsLine:
+        boxes_.Reserve();
+        break;
+    case kKsText:
+        texts_.Reserve();
+        break;
+    case kKsTextBox:
+        textBoxes_.Reserve();
+        break;
+    case kKsTable:
+        tables_.Reserve();
+        break;
+    case kKsArc:
+    case kKsPie:
+    case kKsChord:
+        arcs_.Reserve();
+        break;
+    case kKsPicture:
+        pictures_.Reserve();
+        break;
+    }
+    TPage& page = pages_[size_t(C.Page) - 1];
+    if (page.Runs.empty() || size_t(page.Runs.back().First) + page.Runs.back().Count != index)
+        page.Runs.push_back({uint32_t(index), 0});
+
+    // From here on nothing fails.
+    ++page.Runs.back().Count;
+    ++page.Count;
+    const TBox box{C.X1, C.Y1, C.X2, C.Y2};
+    uint32_t payload = 0;
+    switch (C.Kind) {
+    case kKsRectangle:
+    case kKsEllipse:
+    case kKsLine:
+        payload = uint32_t(boxes_.Size());
+        boxes_.PushReserved(TBox(box));
+        break;
+    case kKsText:
+        payload = uint32_t(texts_.Size());
+        texts_.PushReserved({C.X1, C.Y1, std::move(C.Text)});
+        break;
+    case kKsTextBox:
+        payload = uint32_t(textBoxes_.Size());
+        textBoxes_.PushReserved({box, std::move(C.Text)});
+        break;
+    case kKsTable:
+        payload = uint32_t(tables_.Size());
+        tables_.PushReserved({box, C.Rows, C.Cols});
+        break;
+    case kKsArc:
+    case kKsPie:
+    case kKsChord:
+        payload = uint32_t(arcs_.Size());
+        arcs_.PushReserved({box, C.X3, C.Y3, C.X4, C.Y4});
+        break;
+    case kKsPicture:
+        payload = uint32_t(pictures_.Size());
+        pictures_.PushReserved({box, std::move(C.Picture)});
+        break;
+    }
+    // A kind outside the known ones keeps its kind, page and state, and no fields.
+    const TAlignment alignment = C.Kind == kKsTextBox ? C.Alignment : taLeftJustify;
+    slots_.PushReserved({payload, uint32_t(C.Page), C.State, C.Kind, alignment});
+}
+
+void TKsCommandStore::RemoveLast() noexcept
+{
+    const TSlot slot = slots_[Size() - 1];
+    switch (slot.Kind) {
+    case kKsRectangle:
+    case kKsEllipse:
+    case kKsLine:
+        boxes_.PopBack();
+        break;
+    case kKsText:
+        texts_.PopBack();
+        break;
+    case kKsTextBox:
+        textBoxes_.PopBack();
+        break;
+    case kKsTable:
+        tables_.PopBack();
+        break;
+    case kKsArc:
+    case kKsPie:
+    case kKsChord:
+        arcs_.PopBack();
+        break;
+    case kKsPicture:
+        pictures_.PopBack();
+        break;
+    }
+    slots_.PopBack();
+    TPage& page = pages_[slot.Page - 1];
+    --page.Count;
+    if (--page.Runs.back().Count == 0) page.Runs.pop_back();
+}
+
+void TKsCommandStore::Clear() noexcept
+{
+    TKsCommandStore empty;
+    Swap(empty);
+}
+
+TKsStoredRecord TKsCommandStore::Read(size_t Index) const
+{
+    const TSlot& slot = slots_[Index];
+    TKsStoredRecord r;
+    r.Kind = slot.Kind;
+    r.Alignment = slot.Alignment;
+    r.Page = int32_t(slot.Page);
+    r.State = states_[slot.State];
+    r.Text = &EmptyText();
+    const auto setBox = [&r](const TBox& b) {
+        r.X1 = b.X1;
+        r.Y1 = b.Y1;
+        r.X2 = b.X2;
+        r.Y2 = b.Y2;
+    };
+    switch (slot.Kind) {
+    case kKsRectangle:
+    case kKsEllipse:
+    case kKsLine:
+        setBox(boxes_[slot.Payload]);
+        break;
+    case kKsText: {
+        const TText& t = texts_[slot.Payload];
+        r.X1 = t.X;
+        r.Y1 = t.Y;
+        r.Text = &t.Text;
+        break;
+    }
+    case kKsTextBox: {
+        const TTextBox& t = textBoxes_[slot.Payload];
+        setBox(t.Box);
+        r.Text = &t.Text;
+        break;
+    }
+    case kKsTable: {
+        const TTable& t = tables_[slot.Payload];
+        setBox(t.Box);
+        r.Rows = t.Rows;
+        r.Cols = t.Cols;
+        break;
+    }
+    case kKsArc:
+    case kKsPie:
+    case kKsChord: {
+        const TArc& a = arcs_[slot.Payload];
+        setBox(a.Box);
+        r.X3 = a.X3;
+        r.Y3 = a.Y3;
+        r.X4 = a.X4;
+        r.Y4 = a.Y4;
+        break;
+    }
+    case kKsPicture: {
+        const TPictureBox& p = pictures_[slot.Payload];
+        setBox(p.Box);
+        r.Picture = p.Picture.get();
+        break;
+    }
+    }
+    return r;
+}
+
+TKsMetaFileRec TKsCommandStore::Record(size_t Index) const
+{
+    const TKsStoredRecord r = Read(Index);
+    TKsMetaFileRec rec;
+    rec.Alignment = r.Alignment;
+    rec.X1 = r.X1;
+    rec.Y1 = r.Y1;
+    rec.X2 = r.X2;
+    rec.Y2 = r.Y2;
+    rec.X3 = r.X3;
+    rec.Y3 = r.Y3;
+    rec.X4 = r.X4;
+    rec.Y4 = r.Y4;
+    rec.Rows = r.Rows;
+    rec.Cols = r.Cols;
+    rec.Text = *r.Text;
+    rec.Kind = r.Kind;
+    rec.Font = r.State->Font;
+    rec.BrushColor = r.State->BrushColor;
+    rec.BrushStyle = r.State->BrushStyle;
+    rec.PenStyle = r.State->PenStyle;
+    rec.PenWidth = r.State->PenWidth;
+    rec.PenColor = r.State->PenColor;
+    rec.Page = r.Page;
+    if (r.Picture) {
+        // A copy of its own that shares the stored picture's pixels.
+        rec.Picture = std::make_unique<TPicture>();
+        rec.Picture->Assign(r.Picture);
+    }
+    return rec;
+}
+
+TKsCommandRef TKsCommandStore::Ref(size_t Index) const
+{
+    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
+    const TKsStoredRecord r = Read(Index);
+    return {Record(Index), r.Picture};
+}
+
+TKsCommandRef TKsCommandList::operator[](size_t Index) const { return store_->Ref(Index); }
