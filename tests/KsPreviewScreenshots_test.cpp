@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <functional>
 #include <memory>
 #include "graphics/PainterCanvas.h"
 
@@ -121,12 +122,15 @@ void DrawSamplePage(TKsPreview& p, const TPicture& picture, int page)
 
 class Screenshots : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { preview_ = MakeDocument(QStringLiteral("{DATE} {TIME}")); }
+
+    // The three sample pages on a new control, page 1 current.
+    static std::unique_ptr<TKsPreview> MakeDocument(const QString& footer)
     {
-        preview_ = std::make_unique<TKsPreview>();
-        TKsPreview& p = *preview_;
+        auto preview = std::make_unique<TKsPreview>();
+        TKsPreview& p = *preview;
         p.Header()->SetText(QStringLiteral("{PAGE} / {NUMPAGES}"));
-        p.Footer()->SetText(QStringLiteral("{DATE} {TIME}"));
+        p.Footer()->SetText(footer);
         const std::unique_ptr<TPicture> picture = Checkerboard();
         DrawSamplePage(p, *picture, 1);
         p.NewPage();
@@ -134,21 +138,24 @@ protected:
         p.NewPage();
         DrawSamplePage(p, *picture, 3);
         p.FirstPage();
+        return preview;
     }
     void TearDown() override { preview_.reset(); }
 
     // The control shown with a client area of about 520 x 640 pixels.
-    void ShowControl()
+    void ShowControl() { Show(*preview_); }
+    static void Show(TKsPreview& preview)
     {
-        preview_->SetBounds(0, 0, 524, 644);
-        preview_->show();
+        preview.SetBounds(0, 0, 524, 644);
+        preview.show();
         ProcessEvents();
     }
 
-    QImage Grab()
+    QImage Grab() { return Grab(*preview_); }
+    static QImage Grab(TKsPreview& preview)
     {
         ProcessEvents();
-        return preview_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // Where the paint box's top-left corner is on a grab of the control.
@@ -255,6 +262,55 @@ TEST_F(Screenshots, TheControlAtZoom25And100ScrolledAndInLandscape)
     EXPECT_EQ((image.pixel(o + QPoint(280, 100)) & 0xFFFFFF), black);  // right edge of the sheet
     EXPECT_EQ((image.pixel(o + QPoint(270, 60)) & 0xFFFFFF), white);   // right of the content
     EXPECT_GT(CountColour(image, QRect(o, QSize(281, 198)), yellow), 0);
+}
+
+// What the shown control paints after each step (its page and scroll-bar pictures
+// kept, moved or painted again) is what a new control paints when it takes the same
+// zooms (a zoom keeps the page's place where it does not fit) and then shows the page
+// at once, pixel for pixel; a second grab with nothing changed is the same.
+TEST_F(Screenshots, AfterEachPageOrZoomChangeTheControlShowsWhatANewOneShows)
+{
+    const QString footer = QStringLiteral("footer");
+    std::unique_ptr<TKsPreview> shown = MakeDocument(footer);
+    TKsPreview& p = *shown;
+    Show(p);
+    struct Step {
+        const char* name;
+        int zoom;  // 0: a page change
+        std::function<void(TKsPreview&)> page;
+    } steps[] = {
+        {"shown", 0, [](TKsPreview&) {}},
+        {"next page", 0, [](TKsPreview& q) { q.NextPage(); }},
+        {"last page", 0, [](TKsPreview& q) { q.LastPage(); }},
+        {"zoom 200", 200, nullptr},
+        {"previous page at 200", 0, [](TKsPreview& q) { q.PrevPage(); }},
+        {"scrolled at 200", 0, [](TKsPreview& q) { q.VertScrollBar()->SetPosition(300); }},
+        {"first page scrolled", 0, [](TKsPreview& q) { q.FirstPage(); }},
+        {"zoom 50", 50, nullptr},
+        {"last page at 50", 0, [](TKsPreview& q) { q.LastPage(); }},
+        {"zoom 100", 100, nullptr},
+        {"previous page at 100", 0, [](TKsPreview& q) { q.PrevPage(); }},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        if (steps[i].zoom)
+            p.SetZoom(steps[i].zoom);
+        else
+            steps[i].page(p);
+        const QImage after = Grab(p);
+        EXPECT_EQ(Grab(p), after);
+
+        std::unique_ptr<TKsPreview> fresh = MakeDocument(footer);
+        Show(*fresh);
+        for (size_t j = 0; j <= i; ++j)
+            if (steps[j].zoom) fresh->SetZoom(steps[j].zoom);
+        fresh->VertScrollBar()->SetPosition(p.VertScrollBar()->Position());
+        fresh->HorzScrollBar()->SetPosition(p.HorzScrollBar()->Position());
+        fresh->SetCurrentPage(p.CurrentPage());
+        const QImage expected = Grab(*fresh);
+        ASSERT_EQ(after.size(), expected.size());
+        EXPECT_EQ(after, expected);
+    }
 }
 
 }  // namespace

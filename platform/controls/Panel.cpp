@@ -264,7 +264,10 @@ void Bevel(QPainter& painter, QRect& box, TBevelCut cut, int32_t width)
 void TPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(EffectiveColor()));
+    // The region, not its bounding box: opaque children (a paint box filling the
+    // client area) are left out of it, and filling under them is wasted.
+    const QColor color = ToQColor(EffectiveColor());
+    for (const QRect& r : event->region()) painter.fillRect(r, color);
     QRect box(0, 0, width(), height());
     if (borderStyle_ == bsSingle) {
         if (ctl3D_) {
