@@ -227,6 +227,61 @@ void PaintNoise(QImage& image)
             image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x * y) & 0xFF));
 }
 
+// A styled outline runs its pattern once around the box, clockwise from the top-left
+// corner, each side without its last pixel: the dashes (and, with a solid brush, the
+// gaps) land where that walk puts them, also where the box reaches past the image.
+TEST_F(CanvasOnImage, StyledOutlinesRunThePatternAroundTheBox)
+{
+    struct Pattern {
+        TPenStyle style;
+        std::vector<int> runs;
+    } patterns[] = {
+        {psDash, {18, 6}}, {psDot, {3, 3}}, {psDashDot, {9, 6, 3, 6}}, {psDashDotDot, {9, 3, 3, 3, 3, 3}}};
+    const QRect boxes[] = {QRect(10, 10, 2, 2),    QRect(10, 10, 2, 9),     QRect(10, 10, 9, 2),
+                           QRect(10, 10, 3, 3),    QRect(7, 12, 61, 43),    QRect(-20, -15, 90, 70),
+                           QRect(30, 40, 90, 85),  QRect(-30, 20, 160, 30), QRect(20, -30, 30, 160)};
+    for (const Pattern& pattern : patterns)
+        for (const bool solid : {false, true})
+            for (const QRect& box : boxes) {
+                SCOPED_TRACE(testing::Message() << "style " << int(pattern.style) << (solid ? " solid" : " clear")
+                                                << " box " << box.x() << "," << box.y() << " " << box.width()
+                                                << "x" << box.height());
+                PaintNoise(image);
+                const QImage original = image.copy();
+                canvas->Pen()->SetStyle(pattern.style);
+                canvas->Pen()->SetColor(clBlack);
+                canvas->Brush()->SetColor(clYellow);
+                canvas->Brush()->SetStyle(solid ? bsSolid : bsClear);
+                canvas->Rectangle(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+
+                // The walk: the top side left to right, the right side down, the bottom
+                // right to left, the left side up.
+                QImage expected = original.copy();
+                const int l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+                std::vector<QPoint> walk;
+                for (int x = l; x < r; ++x) walk.emplace_back(x, t);
+                for (int y = t; y < b; ++y) walk.emplace_back(r, y);
+                for (int x = r; x > l; --x) walk.emplace_back(x, b);
+                for (int y = b; y > t; --y) walk.emplace_back(l, y);
+                int period = 0;
+                for (int v : pattern.runs) period += v;
+                for (size_t k = 0; k < walk.size(); ++k) {
+                    int phase = int(k) % period;
+                    size_t run = 0;
+                    while (phase >= pattern.runs[run]) phase -= pattern.runs[run++];
+                    const bool on = run % 2 == 0;
+                    if (!expected.rect().contains(walk[k]) || (!on && !solid)) continue;
+                    expected.setPixel(walk[k], on ? kBlack : kYellow);
+                }
+                // The solid brush fills the inside too.
+                if (solid)
+                    for (int y = t + 1; y < b; ++y)
+                        for (int x = l + 1; x < r; ++x)
+                            if (expected.rect().contains(x, y)) expected.setPixel(x, y, kYellow);
+                EXPECT_EQ(image, expected);
+            }
+}
+
 TEST_F(CanvasOnImage, DottedRectangleInNotModeTwiceRestoresTheImage)
 {
     PaintNoise(image);

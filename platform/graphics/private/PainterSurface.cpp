@@ -267,6 +267,32 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
     DrawVectorCurve(p, shape, closed ? nullptr : &poly, pen, brush, filled);
 }
 
+// ---- Rectangle outlines ------------------------------------------------------------------------
+// The pixel path of the closed polyline through the corners (l, t), (r, t), (r, b),
+// (l, b), with l < r and t < b, clockwise from the top-left, each side without its end, keeping the pixels inside
+// clip with their steps along the whole outline: what PolylinePixels gives for those
+// corners, written out side by side (no pixel is met twice, so none is looked for),
+// and only over the part of each side that the clip holds.
+TPixelPath OutlinePixels(int64_t l, int64_t t, int64_t r, int64_t b, const QRect& clip)
+{
+    const int64_t cl = clip.left(), ct = clip.top(), cr = clip.right(), cb = clip.bottom();
+    TPixelPath path;
+    const auto add = [&path](int64_t x, int64_t y, int64_t step) {
+        path.Pixels.emplace_back(int(x), int(y));
+        path.Steps.push_back(step);
+    };
+    const int64_t w = r - l, h = b - t;
+    if (t >= ct && t <= cb)
+        for (int64_t x = std::max(l, cl); x <= std::min(r - 1, cr); ++x) add(x, t, x - l);
+    if (r >= cl && r <= cr)
+        for (int64_t y = std::max(t, ct); y <= std::min(b - 1, cb); ++y) add(r, y, w + (y - t));
+    if (b >= ct && b <= cb)
+        for (int64_t x = std::min(r, cr); x >= std::max(l + 1, cl); --x) add(x, b, w + h + (r - x));
+    if (l >= cl && l <= cr)
+        for (int64_t y = std::min(b, cb); y >= std::max(t + 1, ct); --y) add(l, y, 2 * w + h + (b - y));
+    return path;
+}
+
 // ---- The surface ----------------------------------------------------------------------------
 class TPainterSurface final : public TCanvasSurface {
 public:
@@ -369,6 +395,11 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
 
     if (!pattern.empty()) {
         // A styled pen is one pixel wide, on the box itself.
+        if (int64_t(r.Right) - r.Left >= 2 && int64_t(r.Bottom) - r.Top >= 2) {
+            PaintPixelPath(*p, OutlinePixels(r.Left, r.Top, int64_t(r.Right) - 1, int64_t(r.Bottom) - 1, visible), pen,
+                           brush);
+            return;
+        }
         const std::vector<QPoint> corners = {QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Top),
                                              QPoint(r.Right - 1, r.Bottom - 1), QPoint(r.Left, r.Bottom - 1)};
         PaintPixelPath(*p, PolylinePixels(corners, true, visible), pen, brush);
