@@ -227,17 +227,38 @@ QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap)
     return qpen;
 }
 
-QPolygonF LineBand(QPointF a, QPointF b, int w)
+namespace {
+
+// The band's middle line (start, end) and its half-width across; false for a point.
+bool BandAxis(QPointF a, QPointF b, int w, QPointF& start, QPointF& end, QPointF& across)
 {
     const QPointF v = b - a;
     const qreal len = std::hypot(v.x(), v.y());
-    if (len == 0) return {};
+    if (len == 0) return false;
     const QPointF d = v / len;
     const QPointF n(-d.y(), d.x());
     QPointF shift = QPointF(0.5, 0.5) - 0.5 * d;
     if (w % 2 == 0) shift += n * QPointF::dotProduct(n, QPointF(0.5, 0.5));
-    const QPointF s = a + shift, e = b + shift, h = n * (w / 2.0);
+    start = a + shift;
+    end = b + shift;
+    across = n * (w / 2.0);
+    return true;
+}
+
+}  // namespace
+
+QPolygonF LineBand(QPointF a, QPointF b, int w)
+{
+    QPointF s, e, h;
+    if (!BandAxis(a, b, w, s, e, h)) return {};
     return QPolygonF({s + h, e + h, e - h, s - h});
+}
+
+QLineF LineAxis(QPointF a, QPointF b, int w)
+{
+    QPointF s, e, h;
+    if (!BandAxis(a, b, w, s, e, h)) return QLineF(a, a);
+    return QLineF(s, e);
 }
 
 void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour)

@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -29,6 +30,10 @@ void SetPenMode(QPainter& p, TPenMode mode);
 // Sets the painter's brush unless it has an equal one (a new brush object counts as a
 // change to the painter, which a vector device writes out).
 void SetBrush(QPainter& p, const QBrush& brush);
+// The same for a solid brush, and for a solid pen of a width and cap with mitred joins,
+// without making a brush or pen when the painter has it already.
+void SetSolidBrush(QPainter& p, const QColor& colour);
+void SetSolidPen(QPainter& p, const QColor& colour, qreal width, Qt::PenCapStyle cap);
 std::optional<QBrush> ToQBrush(const TBrushData& brush);
 bool IsHatch(const TBrushData& brush);
 // Hatch lines over a shape for devices of high resolution (PDF, printers): Qt's hatch
@@ -85,6 +90,8 @@ QPen ToVectorPen(const TPenData& pen, Qt::PenCapStyle cap);
 // The band of a line segment in Qt coordinates: w across, from half a pixel before the
 // start pixel's centre to half a pixel before the end pixel's centre.
 QPolygonF LineBand(QPointF a, QPointF b, int w);
+// The middle line of that band, from the middle of its start edge to the middle of its end edge.
+QLineF LineAxis(QPointF a, QPointF b, int w);
 void FillBand(QPainter& p, const QPolygonF& band, const QColor& colour);
 // Pens from this width on are ignored by Qt's stroker: such outlines are filled shapes.
 inline constexpr int kWidestQtPen = 32768;

@@ -22,6 +22,23 @@ void SetBrush(QPainter& p, const QBrush& brush)
     if (p.brush() != brush) p.setBrush(brush);
 }
 
+void SetSolidBrush(QPainter& p, const QColor& colour)
+{
+    const QBrush& current = p.brush();
+    if (current.style() == Qt::SolidPattern && current.color() == colour && current.transform().isIdentity()) return;
+    p.setBrush(colour);
+}
+
+void SetSolidPen(QPainter& p, const QColor& colour, qreal width, Qt::PenCapStyle cap)
+{
+    const QPen& current = p.pen();
+    if (current.style() == Qt::SolidLine && current.widthF() == width && current.capStyle() == cap &&
+        current.joinStyle() == Qt::MiterJoin && current.miterLimit() == 2 && !current.isCosmetic() &&
+        current.brush().style() == Qt::SolidPattern && current.color() == colour)
+        return;
+    p.setPen(QPen(colour, width, Qt::SolidLine, cap, Qt::MiterJoin));
+}
+
 std::optional<QBrush> ToQBrush(const TBrushData& brush)
 {
     const QColor c = ToQColor(brush.Color);

@@ -174,6 +174,7 @@ void SetTextPen(TPaintScope& p, const QColor& colour)
         p->setPen(colour);
         return;
     }
+    if (p->pen().color() == colour && p->pen().brush().style() == Qt::SolidPattern) return;
     QPen pen = p->pen();
     pen.setColor(colour);
     p->setPen(pen);
@@ -209,20 +210,24 @@ void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF*
                      const TBrushData& brush, bool filled)
 {
     SetPenMode(*p, pen.Mode);
-    // Caps show only at the ends of open lines and of dashes: a closed solid outline
-    // takes the lines' flat cap, so that it shares their pen.
-    QPen qpen = ToVectorPen(pen, openLine || DashPattern(pen).empty() ? Qt::FlatCap : Qt::SquareCap);
-    if (filled && !openLine && HasOutline(pen) && brush.Style == bsSolid && pen.Mode == pmCopy &&
-        DashPattern(pen).empty() && StrokeWidth(pen) < kWidestQtPen) {
-        // Fill and outline as one path: the device fills it and strokes it on top, the
-        // same ink as a fill followed by a stroke, in one operator.
-        p->setPen(qpen);
-        SetBrush(*p, QBrush(ToQColor(brush.Color)));
+    const bool solid = DashPattern(pen).empty();
+    if (HasOutline(pen) && solid && !openLine && StrokeWidth(pen) < kWidestQtPen &&
+        (!filled || (brush.Style == bsSolid && pen.Mode == pmCopy))) {
+        // One path: a solid brush's fill with the outline stroked on top, the same ink
+        // as a fill followed by a stroke, in one operator. Caps show only at the ends
+        // of open lines and of dashes, so a closed solid outline takes the lines' flat
+        // cap and shares their pen.
+        SetSolidPen(*p, ToQColor(pen.Color), qreal(StrokeWidth(pen)), Qt::FlatCap);
+        if (filled)
+            SetSolidBrush(*p, ToQColor(brush.Color));
+        else
+            p->setBrush(Qt::NoBrush);
         p->drawPath(shape);
         return;
     }
     if (filled) p.Fill(shape, brush);
     if (!HasOutline(pen)) return;
+    QPen qpen = ToVectorPen(pen, openLine || solid ? Qt::FlatCap : Qt::SquareCap);
     if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
         p->setBackgroundMode(Qt::OpaqueMode);
         p->setBackground(ToQColor(brush.Color));
@@ -379,9 +384,9 @@ void TPainterSurface::Rectangle(const TRect& box, const TPenData& pen, const TBr
         const bool oneFill = brush.Style == bsSolid && pen.Mode == pmCopy;
         if (!oneFill) p.Fill(QRect(int(il), int(it), int(ir - il), int(ib - it)), brush);
         // Flat caps as on lines (a closed outline has no ends), so both share one pen.
-        p->setPen(QPen(colour, qreal(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        SetSolidPen(*p, colour, qreal(w), Qt::FlatCap);
         if (oneFill)
-            SetBrush(*p, QBrush(ToQColor(brush.Color)));
+            SetSolidBrush(*p, ToQColor(brush.Color));
         else
             p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(QPointF(qreal(ol), qreal(ot)), QPointF(qreal(orr), qreal(ob)))
@@ -454,16 +459,15 @@ void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
     const QColor colour = ToQColor(pen.Color);
     const std::vector<int> pattern = DashPattern(pen);
     if (pattern.empty()) {
-        const QPolygonF band = LineBand(a, b, w);
         if (!p.PixelExact() && w < kWidestQtPen) {
             // The same band as one stroke down its middle with flat caps: a line for a
             // vector device instead of a filled polygon.
-            p->setPen(QPen(colour, qreal(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            SetSolidPen(*p, colour, qreal(w), Qt::FlatCap);
             p->setBrush(Qt::NoBrush);
-            p->drawLine(QLineF((band[0] + band[3]) / 2, (band[1] + band[2]) / 2));
+            p->drawLine(LineAxis(a, b, w));
             return;
         }
-        FillBand(*p, band, colour);
+        FillBand(*p, LineBand(a, b, w), colour);
         return;
     }
     // Dashes along the major axis steps, each drawn as a piece of the band; only the
