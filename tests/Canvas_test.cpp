@@ -1153,28 +1153,7 @@ INSTANTIATE_TEST_SUITE_P(SharedOrExclusive, CanvasOnPdfUse,
                          [](const auto& info) { return info.param == TPainterUse::Shared ? "Shared" : "Exclusive"; });
 
 // The drawing operators of a PDF page's content streams, one entry per token.
-std::vector<QByteArray> PageOperators(const QString& pdf)
-{
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    std::vector<QByteArray> tokens;
-    for (qsizetype at = data.indexOf("stream\n"); at >= 0; at = data.indexOf("stream\n", at)) {
-        at += 7;
-        const qsizetype end = data.indexOf("endstream", at);
-        if (end < 0) break;
-        // Prefixed with a generous size for qUncompress; streams that are not
-        // compressed content (fonts, images) give nothing or no drawing tokens.
-        QByteArray packed(4, '\0');
-        qToBigEndian<quint32>(quint32(1024 * 1024), packed.data());
-        packed += data.mid(at, end - at);
-        const QByteArray content = qUncompress(packed);
-        for (const QByteArray& t : content.simplified().split(' '))
-            if (!t.isEmpty()) tokens.push_back(t);
-        at = end;
-    }
-    return tokens;
-}
+std::vector<QByteArray> PageOperators(const QString& pdf) { return PdfStreamTokens(pdf); }
 
 TEST(CanvasOnPdf, LinesAreStrokesThatSetTheirPenOnlyWhenItChanges)
 {
