@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -257,6 +258,16 @@ TEST(ScrollBoxBar, PaintsAsAPlainBarAfterEveryChange)
          }},
         {"inverted", [](QScrollBar& b) { b.setInvertedAppearance(true); }},
         {"right to left", [](QScrollBar& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+        {"style sheet", [](QScrollBar& b) {
+             b.setStyleSheet(QStringLiteral("QScrollBar { background: rgb(40, 160, 60); }"
+                                            "QScrollBar::handle { background: rgb(90, 90, 90); min-height: 20px; }"
+                                            "QScrollBar[tone=\"red\"]::handle { background: rgb(200, 0, 0); }"));
+         }},
+        {"property the style sheet reads", [](QScrollBar& b) {
+             b.setProperty("tone", QStringLiteral("red"));
+             b.style()->unpolish(&b);
+             b.style()->polish(&b);
+         }},
         {"horizontal", [](QScrollBar& b) {
              b.setOrientation(Qt::Horizontal);
              b.resize(300, 16);

@@ -2,6 +2,7 @@
 
 #include "controls/ScrollBoxBar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
@@ -19,6 +20,22 @@ bool TScrollBoxBar::Kept(const QStyleOptionSlider& o, qreal ratio) const
            o.sliderPosition == d.sliderPosition && o.sliderValue == d.sliderValue && o.singleStep == d.singleStep &&
            o.pageStep == d.pageStep && o.upsideDown == d.upsideDown && o.subControls == d.subControls &&
            o.activeSubControls == d.activeSubControls;
+}
+
+bool TScrollBoxBar::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::Polish:
+    case QEvent::DynamicPropertyChange: picture_ = QPixmap(); break;
+    default: break;
+    }
+    return QScrollBar::event(event);
 }
 
 void TScrollBoxBar::paintEvent(QPaintEvent* event)

@@ -23,6 +23,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A change of style, palette, font, state or properties (a style sheet may read
+    // them) lets the style draw again.
+    bool event(QEvent* event) override;
 
 private:
     bool Kept(const QStyleOptionSlider& option, qreal ratio) const;
