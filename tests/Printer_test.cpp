@@ -120,6 +120,14 @@ TEST(PrinterCaps, EveryDeviceReportsItsSheetInBothOrientations)
          {600, 600, 4960, 7016, 4760, 6816, 100, 100}},
         {"PDF landscape", [] { return std::make_unique<TPdfPrinterDevice>(); }, poLandscape,
          {600, 600, 7016, 4960, 6816, 4760, 100, 100}},
+        // The resolution is answered on its own; it follows the device's setting too.
+        {"PDF landscape at 300 ppi",
+         [] {
+             auto pdf = std::make_unique<TPdfPrinterDevice>();
+             pdf->SetPixelsPerInch(300);
+             return pdf;
+         },
+         poLandscape, {300, 300, 3508, 2480, 3408, 2380, 50, 50}},
     };
     for (const CapsCase& c : cases) {
         SCOPED_TRACE(c.name);

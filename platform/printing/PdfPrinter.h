@@ -53,6 +53,7 @@ public:
     int32_t PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int32_t value);
     TPrinterSheet PortraitSheet() const override;
+    int32_t PortraitPixelsPerInch(bool) const override { return pixelsPerInch_; }
     void BeginJob(const QString& title, TPrinterOrientation orientation) override;
     TCanvasSurface* Surface() override;
     void NewSheet() override;

@@ -28,8 +28,18 @@ public:
     {
         return SheetInOrientation(PortraitSheet(), orientation);
     }
+    // The portrait resolution alone, asked afresh like the rest: unit conversions ask for
+    // it at every coordinate, and a device may know it without working out its sheet.
+    virtual int32_t PortraitPixelsPerInch(bool vertical) const
+    {
+        const TPrinterSheet sheet = PortraitSheet();
+        return vertical ? sheet.PixelsPerInchY : sheet.PixelsPerInchX;
+    }
     int32_t DeviceCaps(int index, TPrinterOrientation orientation) const
     {
+        // A turned sheet exchanges the axes, as SheetInOrientation does.
+        if (index == LOGPIXELSX || index == LOGPIXELSY)
+            return PortraitPixelsPerInch((index == LOGPIXELSY) != (orientation == poLandscape));
         return SheetCapability(Sheet(orientation), index);
     }
 
