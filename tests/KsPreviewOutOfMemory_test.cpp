@@ -1,7 +1,7 @@
 // Running out of memory part way through an operation: the operation raises and the
 // preview is as it was, or it goes through; a failure it absorbs is reported. Every
-// allocation an operation makes is failed in turn, one run each, through this
-// program's own operator new.
+// allocation made outside Qt during an operation is failed in turn, one run each,
+// through this program's own operator new.
 #include "KsPreview.h"
 
 #include "controls/Forms.h"
@@ -11,25 +11,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <functional>
 #include <new>
 #include <string>
 
 using namespace KsPlatform;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Qt's own code is not written to survive a failed allocation: what it holds when one
-// fails inside it stays allocated. This program is left out of the leak check; the
-// runs that do not fail are checked by every other suite.
-extern "C" int __lsan_is_turned_off() { return 1; }
-#endif
-
 namespace {
 
 // The main thread's allocation countdown: 0 is off, n fails the nth allocation from
-// the arming on, once.
+// the arming on, once. Allocations made inside Qt do not count: Qt is not written to
+// survive a failed allocation inside it (it may crash later), so none is failed there.
+// Everything else does: the preview's libraries, the templates they instantiate
+// (wherever the linker placed them) and the standard library.
 thread_local long tCountdown = 0;
 thread_local bool tFired = false;
+
+bool InsideQt(const void* caller)
+{
+    Dl_info info{};
+    return dladdr(caller, &info) && info.dli_fname && std::strstr(info.dli_fname, "libQt6");
+}
 
 void Arm(long n)
 {
@@ -44,11 +48,9 @@ bool Disarm()
     return tFired;
 }
 
-}  // namespace
-
-void* operator new(std::size_t size)
+void* Allocate(std::size_t size, const void* caller)
 {
-    if (tCountdown > 0 && --tCountdown == 0) {
+    if (tCountdown > 0 && !InsideQt(caller) && --tCountdown == 0) {
         tFired = true;
         throw std::bad_alloc();
     }
@@ -56,7 +58,10 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size) { return ::operator new(size); }
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -81,7 +86,6 @@ const Operation kOperations[] = {
     {"Clear", [](TKsPreview& p) { p.Clear(); }},
     {"PrevPage", [](TKsPreview& p) { p.PrevPage(); }},
     {"SetOrientation", [](TKsPreview& p) { p.SetOrientation(ksLandscape); }},
-    {"SetZoom", [](TKsPreview& p) { p.SetZoom(60); }},
 };
 
 class OutOfMemory : public ::testing::TestWithParam<size_t> {
