@@ -221,12 +221,13 @@ TEST(ScrollBoxUnshown, KnowsItsClientAreaBeforeItIsShown)
 TEST(ScrollBoxBar, PaintsAsAPlainBarAfterEveryChange)
 {
     TScrollBox box;
-    auto* ours = qobject_cast<TScrollBoxBar*>(box.verticalScrollBar());
-    ASSERT_NE(ours, nullptr);
-    ASSERT_NE(qobject_cast<TScrollBoxBar*>(box.horizontalScrollBar()), nullptr);
-    // The bars on their own, so that both sit on the same background.
-    ours->setParent(nullptr);
-    std::unique_ptr<QScrollBar> keepOurs(ours);
+    ASSERT_NE(TScrollBarPicture::Of(box.horizontalScrollBar()), nullptr);
+    ASSERT_NE(TScrollBarPicture::Of(box.verticalScrollBar()), nullptr);
+    // A bar watched as the box's are, on its own beside a plain one, so that both sit
+    // on the same background.
+    auto keepOurs = std::make_unique<QScrollBar>(Qt::Vertical);
+    QScrollBar* ours = keepOurs.get();
+    const TScrollBarPicture* picture = new TScrollBarPicture(ours);
     QScrollBar plain(Qt::Vertical);
     const auto both = [&](const std::function<void(QScrollBar&)>& change) {
         change(*ours);
@@ -277,11 +278,11 @@ TEST(ScrollBoxBar, PaintsAsAPlainBarAfterEveryChange)
         SCOPED_TRACE(c.name);
         both(c.change);
         const QImage expected = plain.grab().toImage();
-        const int drawsBefore = ours->StyleDraws();
+        const int drawsBefore = picture->StyleDraws();
         EXPECT_EQ(ours->grab().toImage(), expected);
-        EXPECT_EQ(ours->StyleDraws(), drawsBefore + 1);
+        EXPECT_EQ(picture->StyleDraws(), drawsBefore + 1);
         EXPECT_EQ(ours->grab().toImage(), expected);
-        EXPECT_EQ(ours->StyleDraws(), drawsBefore + 1);
+        EXPECT_EQ(picture->StyleDraws(), drawsBefore + 1);
     }
 }
 

@@ -49,9 +49,9 @@ void TControlScrollBar::SetIncrement(int32_t value) { box_->Bar(axis_)->setSingl
 
 TScrollBox::TScrollBox(QWidget* owner) : QAbstractScrollArea(owner)
 {
-    // Bars that keep the style's drawing between paints (see TScrollBoxBar).
-    setHorizontalScrollBar(new TScrollBoxBar(Qt::Horizontal));
-    setVerticalScrollBar(new TScrollBoxBar(Qt::Vertical));
+    // The bars keep the style's drawing between paints (see TScrollBarPicture).
+    new TScrollBarPicture(horizontalScrollBar());
+    new TScrollBarPicture(verticalScrollBar());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setTracking(false);
