@@ -5,6 +5,7 @@
 #include "KsPreview.h"
 
 #include "controls/Forms.h"
+#include "controls/PaintBox.h"
 #include "graphics/Picture.h"
 #include "TestSupport.h"
 
@@ -267,7 +268,8 @@ TEST_F(Screenshots, TheControlAtZoom25And100ScrolledAndInLandscape)
 // What the shown control paints after each step (its page and scroll-bar pictures
 // kept, moved or painted again) is what a new control paints when it takes the same
 // zooms (a zoom keeps the page's place where it does not fit) and then shows the page
-// at once, pixel for pixel; a second grab with nothing changed is the same.
+// at once, pixel for pixel; a second grab with nothing changed is the same. Each step
+// runs the page's paint once.
 TEST_F(Screenshots, AfterEachPageOrZoomChangeTheControlShowsWhatANewOneShows)
 {
     const QString footer = QStringLiteral("footer");
@@ -297,8 +299,12 @@ TEST_F(Screenshots, AfterEachPageOrZoomChangeTheControlShowsWhatANewOneShows)
             p.SetZoom(steps[i].zoom);
         else
             steps[i].page(p);
+        const int paints = p.PagePaintBox()->PaintCount();
         const QImage after = Grab(p);
+        // The step paints the page once; the grabs copy what was painted.
+        EXPECT_EQ(p.PagePaintBox()->PaintCount(), paints + (i == 0 ? 0 : 1));
         EXPECT_EQ(Grab(p), after);
+        EXPECT_EQ(p.PagePaintBox()->PaintCount(), paints + (i == 0 ? 0 : 1));
 
         std::unique_ptr<TKsPreview> fresh = MakeDocument(footer);
         Show(*fresh);
@@ -310,6 +316,31 @@ TEST_F(Screenshots, AfterEachPageOrZoomChangeTheControlShowsWhatANewOneShows)
         const QImage expected = Grab(*fresh);
         ASSERT_EQ(after.size(), expected.size());
         EXPECT_EQ(after, expected);
+    }
+}
+
+// A page played by a paint box's paint (on the painter the paint shares with it) is
+// the page played on an image by a canvas of its own, pixel for pixel, at each size.
+TEST_F(Screenshots, APagePaintedOnAPaintBoxIsThePagePlayedOnAnImage)
+{
+    TKsPreview& p = *preview_;
+    for (int page = 1; page <= 3; ++page) {
+        p.SetCurrentPage(page);
+        const TMetafile& metafile = *p.CurrentMetafile();
+        for (const QSize size : {QSize(198, 281), QSize(794, 1123), QSize(1588, 2246)}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " at " << size.width() << " x " << size.height());
+            TPaintBox box;
+            box.resize(size);
+            box.PaintNow();
+            QImage expected = box.BackingImage().convertToFormat(QImage::Format_RGB32);  // the background
+            {
+                TImageCanvas canvas(&expected);
+                canvas.StretchDraw(Rect(0, 0, size.width(), size.height()), &metafile);
+            }
+            box.OnPaint = [&](QObject*) { box.Canvas()->StretchDraw(Rect(0, 0, size.width(), size.height()), &metafile); };
+            box.PaintNow();
+            EXPECT_EQ(box.BackingImage().convertToFormat(QImage::Format_RGB32), expected);
+        }
     }
 }
 

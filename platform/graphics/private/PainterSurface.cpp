@@ -584,6 +584,19 @@ void TPainterSurface::StretchImage(const TRect& dest, const QImage& image)
 void TPainterSurface::PlayMetafile(const TRect& dest, const TMetafile& metafile)
 {
     if (!image_) {
+        // A raster painter shared with the caller is saved once for the whole playback
+        // instead of once a record; the records play as on a painter of their own.
+        if (external_ && !exclusive_ && external_->isActive() && external_->paintEngine() &&
+            external_->paintEngine()->type() == QPaintEngine::Raster) {
+            struct Saved {
+                QPainter* painter;
+                ~Saved() { painter->restore(); }
+            } saved{external_};
+            external_->save();
+            TPainterSurface inner(external_, true);
+            metafile.Play(inner, dest);
+            return;
+        }
         TCanvasSurface::PlayMetafile(dest, metafile);
         return;
     }
