@@ -172,12 +172,8 @@ void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QStri
 void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                                 double X4, double Y4, TKsMeasurement Measurement, bool Redraw)
 {
+    TKsNewCommand rec = BoxCommand(Kind, X1, Y1, X2, Y2, Measurement);
     HDC dc = nullptr;
-    TKsNewCommand rec = NewCommand(Kind, true);
-    rec.X1 = ConvertCoordinate(X1, Measurement, dc);
-    rec.Y1 = ConvertCoordinate(Y1, Measurement, dc);
-    rec.X2 = ConvertCoordinate(X2, Measurement, dc);
-    rec.Y2 = ConvertCoordinate(Y2, Measurement, dc);
     rec.X3 = ConvertCoordinate(X3, Measurement, dc);
     rec.Y3 = ConvertCoordinate(Y3, Measurement, dc);
     rec.X4 = ConvertCoordinate(X4, Measurement, dc);
