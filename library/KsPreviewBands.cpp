@@ -27,6 +27,8 @@ void ReplaceToken(QString& Text, const QString& Token, const std::function<QStri
 
 QString TKsPreview::ExpandTokens(int32_t PageNo, const QString& Text) const
 {
+    // Every token opens with a brace: most texts have none and are shown as they are.
+    if (!Text.contains(u'{')) return Text;
     QString result = Text;
     ReplaceToken(result, QStringLiteral("{DATE}"), [] {
         return FormatDateTime(QStringLiteral("dd-mmm-yyyy"), QDateTime::currentDateTime());

@@ -154,6 +154,8 @@ void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
         faults.reserve(4);
         recordingCanvas_ = std::make_unique<TMetafileCanvas>(&fresh);
         CanvasRelease release{recordingCanvas_};
+        // A record each, and a few for the bands; tables grow it further.
+        recordingCanvas_->ReserveRecords(records.size() + 8);
         TCanvas* canvas = recordingCanvas_.get();
         // Only this page's records, in recording order, read in place.
         for (const size_t index : records) {

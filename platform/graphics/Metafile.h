@@ -89,6 +89,8 @@ class TMetafileCanvas : public TCanvas {
 public:
     explicit TMetafileCanvas(TMetafile* metafile, HDC referenceDevice = nullptr);
     ~TMetafileCanvas() override;
+    // Room for this many records ahead, for a caller that knows about how many it draws.
+    void ReserveRecords(size_t count) { records_.reserve(count); }
 
 private:
     TMetafile* metafile_;
