@@ -304,9 +304,10 @@ TKsStoredRecord TKsCommandStore::Read(size_t Index) const
     return r;
 }
 
-TKsMetaFileRec TKsCommandStore::Record(size_t Index) const
+TKsMetaFileRec TKsCommandStore::Record(size_t Index) const { return Materialise(Read(Index)); }
+
+TKsMetaFileRec TKsCommandStore::Materialise(const TKsStoredRecord& r)
 {
-    const TKsStoredRecord r = Read(Index);
     TKsMetaFileRec rec;
     rec.Alignment = r.Alignment;
     rec.X1 = r.X1;
@@ -340,7 +341,7 @@ TKsCommandRef TKsCommandStore::Ref(size_t Index) const
 {
     if (Index >= Size()) RaiseListIndexError(int64_t(Index));
     const TKsStoredRecord r = Read(Index);
-    return {Record(Index), r.Picture};
+    return {Materialise(r), r.Picture};
 }
 
 TKsCommandRef TKsCommandList::operator[](size_t Index) const { return store_->Ref(Index); }

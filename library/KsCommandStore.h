@@ -267,6 +267,8 @@ public:
     TKsCommandRef Ref(size_t Index) const;
 
 private:
+    // The public record of a stored one, with a picture of its own sharing the pixels.
+    static TKsMetaFileRec Materialise(const TKsStoredRecord& Stored);
     struct TSlot {
         uint32_t Payload;  // index in the pool of the kind
         uint32_t Page;

@@ -27,11 +27,9 @@ namespace KsPaint {
 
 // ---- Drawing state -------------------------------------------------------------------------
 void SetPenMode(QPainter& p, TPenMode mode);
-// Sets the painter's brush unless it has an equal one (a new brush object counts as a
-// change to the painter, which a vector device writes out).
-void SetBrush(QPainter& p, const QBrush& brush);
-// The same for a solid brush, and for a solid pen of a width and cap with mitred joins,
-// without making a brush or pen when the painter has it already.
+// Set a solid brush, or a solid pen of a width and cap with mitred joins, unless the
+// painter has it already: a new brush or pen counts as a change to the painter, which
+// a vector device writes out.
 void SetSolidBrush(QPainter& p, const QColor& colour);
 void SetSolidPen(QPainter& p, const QColor& colour, qreal width, Qt::PenCapStyle cap);
 std::optional<QBrush> ToQBrush(const TBrushData& brush);

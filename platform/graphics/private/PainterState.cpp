@@ -17,11 +17,6 @@ void SetPenMode(QPainter& p, TPenMode mode)
     if (p.compositionMode() != target) p.setCompositionMode(target);
 }
 
-void SetBrush(QPainter& p, const QBrush& brush)
-{
-    if (p.brush() != brush) p.setBrush(brush);
-}
-
 void SetSolidBrush(QPainter& p, const QColor& colour)
 {
     const QBrush& current = p.brush();
