@@ -165,6 +165,25 @@ signals:
     void printStarted();
     void printFinished(bool completed);
 
+public slots:
+    // The operations under Qt's names, for connecting a host's buttons and actions to.
+    // They never throw: what the operation raises (anything, std::bad_alloc included)
+    // is reported through Application->HandleException (KsPreviewSlots.cpp).
+    //   nextPage NextPage, previousPage PrevPage, firstPage FirstPage, lastPage LastPage,
+    //   setCurrentPage SetCurrentPage, zoomIn ZoomIn, zoomOut ZoomOut, setZoom SetZoom,
+    //   fitToWidth ZoomToPageWidth, fitToPage ZoomToWholePage, print Print.
+    void nextPage() noexcept;
+    void previousPage() noexcept;
+    void firstPage() noexcept;
+    void lastPage() noexcept;
+    void setCurrentPage(int page) noexcept;
+    void zoomIn() noexcept;
+    void zoomOut() noexcept;
+    void setZoom(int zoom) noexcept;
+    void fitToWidth() noexcept;
+    void fitToPage() noexcept;
+    void print() noexcept;
+
 public:
 
     // ---- page store (KsPreviewDocument.cpp) -----------------------------------------
