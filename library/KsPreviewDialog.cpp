@@ -43,7 +43,7 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent) : QDialog(Parent)
     pageField_->setMaximumWidth(110);
     pageField_->setToolTip(QStringLiteral("Page: type a number and press Enter"));
     toolBar_->addWidget(pageField_);
-    connect(pageField_, &QLineEdit::returnPressed, this, [this] { CallGuarded([this] { AcceptPageField(); }); });
+    connect(pageField_, &QLineEdit::returnPressed, this, [this] { RunTool([this] { AcceptPageField(); }); });
     connect(pageField_, &QLineEdit::editingFinished, this, &TKsPreviewDialog::UpdatePageTools);
     AddTool(QStringLiteral("nextPage"), QStringLiteral("Next page|Next"), QKeySequence(Qt::Key_PageDown),
             [this] { preview_->NextPage(); });
@@ -62,9 +62,9 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent) : QDialog(Parent)
     zoomBox_->setToolTip(QStringLiteral("Zoom: choose or type a percentage and press Enter"));
     toolBar_->addWidget(zoomBox_);
     // A choice from the list, or a percentage typed and Enter.
-    connect(zoomBox_, &QComboBox::activated, this, [this] { CallGuarded([this] { AcceptZoomBox(); }); });
+    connect(zoomBox_, &QComboBox::activated, this, [this] { RunTool([this] { AcceptZoomBox(); }); });
     connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { CallGuarded([this] { AcceptZoomBox(); }); });
+            [this] { RunTool([this] { AcceptZoomBox(); }); });
     AddTool(QStringLiteral("zoomIn"), QStringLiteral("Zoom in|+"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
             [this] { preview_->ZoomIn(); });
     AddTool(QStringLiteral("fitWidth"), QStringLiteral("Fit width"), QKeySequence(Qt::CTRL | Qt::Key_2),
@@ -127,7 +127,7 @@ QAction* TKsPreviewDialog::AddTool(const QString& Name, const QString& Text, con
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QStringLiteral("%1 (%2)").arg(QString(description).remove(QChar(0x2026)),
                                                       Shortcut.toString(QKeySequence::NativeText)));
-    connect(action, &QAction::triggered, this, [Run] { CallGuarded(Run); });
+    connect(action, &QAction::triggered, this, [this, Run] { RunTool(Run); });
     toolBar_->addAction(action);
     addAction(action);
     return action;

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QAction;
@@ -49,7 +50,9 @@ public:
     static QString SettingsGroup() { return QStringLiteral("KsPreviewDialog"); }
 
 public slots:
-    // What the tools run; failures go to Application->HandleException.
+    // What the tools run. None of them throws: a failure goes to the host's
+    // Application->OnException when it has set one, and is shown in an error box on
+    // this window otherwise (the application's own report may be a line on stderr).
     void ChoosePrinter();
     void PrintDocument();
     void ExportDocument();
@@ -66,6 +69,9 @@ private:
     // Text: the label, or "description|label" when the button shows a shorter one.
     QAction* AddTool(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
                      const std::function<void()>& Run);
+    // Runs a tool and reports its failure as the tools' slots do.
+    void RunTool(const std::function<void()>& Run) noexcept;
+    void ReportFailure(const std::exception& Error);
     void AcceptPageField();
     void AcceptZoomBox();
     void SaveSettings() const;

@@ -2,6 +2,9 @@
 
 #include "KsPreviewDialog.h"
 
+#include "base/SysUtils.h"
+#include "controls/Dialogs.h"
+#include "controls/Forms.h"
 #include "printing/PrintDialog.h"
 
 #include <QAction>
@@ -9,35 +12,81 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 using namespace KsPlatform;
 
-void TKsPreviewDialog::ChoosePrinter()
+void TKsPreviewDialog::RunTool(const std::function<void()>& Run) noexcept
 {
-    if (!ExecuteSystemPrintDialog(preview_->PrinterObject(), this)) return;
-    // The new device's sheet: the orientation applied to it, the page laid out and
-    // rendered again.
-    preview_->SetOrientation(preview_->Orientation());
+    // A tool that pumps events (a print job, a chooser) may see the dialog freed; its
+    // failure then goes to the application alone.
+    const QPointer<TKsPreviewDialog> self(this);
+    const auto report = [&self](const std::exception& error) {
+        if (self)
+            self->ReportFailure(error);
+        else
+            Application->HandleException(error);
+    };
+    try {
+        try {
+            Run();
+        } catch (const std::exception& error) {
+            report(error);
+        } catch (...) {
+            report(Exception(QStringLiteral("An exception of an unknown type was raised")));
+        }
+    } catch (...) {
+        // The report itself failed (a host's OnException raising, no memory for the
+        // box): nothing may leave a tool into Qt's event loop.
+    }
 }
 
-void TKsPreviewDialog::PrintDocument() { preview_->Print(); }
+void TKsPreviewDialog::ReportFailure(const std::exception& Error)
+{
+    if (Application->OnException) {
+        Application->HandleException(Error);
+        return;
+    }
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK, 0, this);
+}
+
+void TKsPreviewDialog::ChoosePrinter()
+{
+    RunTool([this] {
+        const QPointer<TKsPreviewDialog> self(this);
+        const bool chosen = ExecuteSystemPrintDialog(preview_->PrinterObject(), this);
+        if (!self || !chosen) return;  // the dialog may have gone while the chooser ran
+        // The new device's sheet: the orientation applied to it, the page laid out and
+        // rendered again.
+        preview_->SetOrientation(preview_->Orientation());
+    });
+}
+
+void TKsPreviewDialog::PrintDocument()
+{
+    RunTool([this] { preview_->Print(); });
+}
 
 void TKsPreviewDialog::ExportDocument()
 {
-    const QString suggested =
-        lastExport_.isEmpty() ? QDir::home().filePath(QStringLiteral("%1.pdf").arg(windowTitle())) : lastExport_;
-    QString file;
-    if (ChooseExportFile) {
-        file = ChooseExportFile(this, suggested);
-    } else {
-        file = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), suggested,
-                                            QStringLiteral("PDF files (*.pdf)"));
-    }
-    if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-    preview_->ExportPdf(file);
-    lastExport_ = file;
+    RunTool([this] {
+        const QString suggested = lastExport_.isEmpty()
+                                      ? QDir::home().filePath(QStringLiteral("%1.pdf").arg(windowTitle()))
+                                      : lastExport_;
+        const QPointer<TKsPreviewDialog> self(this);
+        QString file;
+        if (ChooseExportFile) {
+            file = ChooseExportFile(this, suggested);
+        } else {
+            file = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), suggested,
+                                                QStringLiteral("PDF files (*.pdf)"));
+        }
+        if (!self || file.isEmpty()) return;  // the dialog may have gone while the chooser ran
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+        preview_->ExportPdf(file);
+        lastExport_ = file;
+    });
 }
 
 void TKsPreviewDialog::AcceptPageField()

@@ -4,6 +4,9 @@
 #include "KsPreviewDialog.h"
 
 #include "base/SysUtils.h"
+#include "controls/Dialogs.h"
+#include "controls/Forms.h"
+#include "ModalAnswers.h"
 #include "printing/PdfPrinter.h"
 #include "printing/PrintDialog.h"
 #include "PdfReadback.h"
@@ -16,6 +19,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
@@ -42,6 +48,8 @@ protected:
     {
         dialog.reset();
         SetPrintDialogHook(nullptr);
+        SetMessageDlgHook(nullptr);
+        Application->OnException = nullptr;
     }
 
     // A dialog with three pages, page 1 current, shown at 700 x 800.
@@ -336,6 +344,72 @@ TEST_F(DialogTest, ExportPdfWritesTheFileChosen)
     Click("exportPdf");
     EXPECT_EQ(suggested, file);
     EXPECT_EQ(QDir(out.Path()).entryList(QDir::Files), QStringList{"document.pdf"});
+}
+
+// ---- failures the user sees ---------------------------------------------------------------------
+
+TEST_F(DialogTest, AFailedPrintOrExportIsShownInABoxOnTheDialog)
+{
+    const QString missing = QStringLiteral("/nonexistent/dir/x.pdf");
+    dialog->ChooseExportFile = [&](QWidget*, const QString&) { return missing; };
+    const struct {
+        const char* tool;
+        std::function<void()> arrange;
+        QString error;  // a part of the text shown
+    } cases[] = {
+        {"exportPdf", [] {}, missing},
+        {"print", [this] { scope.Device()->FailJobCallsAfter = 0; }, QStringLiteral("has failed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        c.arrange();
+        bool shown = false;
+        QPointer<QWidget> parent;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        AnswerModal<QMessageBox>([&](QMessageBox* box) {
+            shown = true;
+            parent = box->parentWidget();
+            text = box->text();
+            icon = box->icon();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        Click(c.tool);
+        ASSERT_TRUE(shown) << "no box: the user would see nothing";
+        EXPECT_EQ(parent, dialog.get());
+        EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone once answered";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->ToolBar()->isEnabled());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(scope.Device()->InJob());
+}
+
+TEST_F(DialogTest, AHostsOwnReportHandlerGetsTheFailureAndNoBoxAppears)
+{
+    const QString missing = QStringLiteral("/nonexistent/dir/x.pdf");
+    dialog->ChooseExportFile = [&](QWidget*, const QString&) { return missing; };
+    scope.Device()->FailJobCallsAfter = 0;
+    // The tools' slots, called by the host, report the same way as the tools.
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    int boxes = 0;
+    SetMessageDlgHook([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        ++boxes;
+        return int32_t(mrOk);
+    });
+    Click("exportPdf");
+    Click("print");
+    EXPECT_NO_THROW(dialog->ExportDocument());
+    EXPECT_NO_THROW(dialog->PrintDocument());
+    EXPECT_EQ(boxes, 0);
+    ASSERT_EQ(reports.size(), 4) << reports.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(reports[0].contains(missing));
+    EXPECT_TRUE(reports[1].contains(QStringLiteral("has failed")));
+    EXPECT_TRUE(reports[2].contains(missing));
+    EXPECT_TRUE(reports[3].contains(QStringLiteral("has failed")));
 }
 
 // ---- kept settings ------------------------------------------------------------------------------

@@ -72,11 +72,13 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
 
 void SetMessageDlgHook(TMessageDlgHook hook) { MessageHook() = std::move(hook); }
 
-int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t /*helpContext*/)
+int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t /*helpContext*/,
+                   QWidget* parent)
 {
     if (const TMessageDlgHook& hook = MessageHook()) return hook(message, type, buttons);
 
-    QMessageBox box(IconOf(type), CaptionOf(type), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(type), CaptionOf(type), message, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
     QMessageBox::StandardButtons standard;
     for (const ButtonMap& b : kButtons)
         if (buttons & b.button) standard |= b.standard;

@@ -24,8 +24,10 @@ enum TMsgDlgBtn : uint16_t {
 using TMsgDlgButtons = uint16_t;
 enum TModalResult : int32_t { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8 };
 
-// A modal box with the given buttons; returns the button chosen.
-int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext = 0);
+// A modal box with the given buttons; returns the button chosen. Its parent is the
+// window given, or the active window when none is.
+int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext = 0,
+                   QWidget* parent = nullptr);
 
 // Tests answer message boxes through a hook: while set, MessageDlg calls it instead of
 // showing anything.
