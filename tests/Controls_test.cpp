@@ -867,6 +867,30 @@ TEST(MessageDlg, WithoutAHookAModalBoxReturnsTheButtonChosen)
     }
 }
 
+TEST(MessageDlg, TheBoxIsParentedToTheWindowGivenOrElseTheActiveOne)
+{
+    QWidget owner;
+    QWidget active;
+    owner.show();
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+    for (QWidget* given : {&owner, static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(given ? "given" : "none given");
+        QPointer<QWidget> parent;
+        QTimer::singleShot(0, [&] {
+            WaitUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; });
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            parent = box->parentWidget();
+            box->accept();
+        });
+        MessageDlg("Failed", mtError, mbOK, 0, given);
+        EXPECT_EQ(parent, given ? given : &active);
+        active.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+    }
+}
 
 TEST(Dialogs, ColorDialogStartsFromAndReturnsATColor)
 {
