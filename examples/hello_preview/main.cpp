@@ -14,15 +14,13 @@ int main(int argc, char** argv)
     auto* preview = new TKsPreview(&window);
     window.setCentralWidget(preview);
     QToolBar* tools = window.addToolBar(QStringLiteral("Preview"));
-    // Errors (no printer, a failed job) are reported, never thrown into Qt's loop.
-    const auto tool = [&](const char* text, void (TKsPreview::*run)()) {
-        tools->addAction(QString::fromUtf8(text), [=] { KsPlatform::CallGuarded([=] { (preview->*run)(); }); });
-    };
-    tool("Previous", &TKsPreview::PrevPage);
-    tool("Next", &TKsPreview::NextPage);
-    tool("Zoom in", &TKsPreview::ZoomIn);
-    tool("Zoom out", &TKsPreview::ZoomOut);
-    tool("Print", &TKsPreview::Print);
+    // The preview's slots report errors (no printer, a failed job) through
+    // KsPlatform::Application->HandleException; they never throw into Qt's loop.
+    tools->addAction(QStringLiteral("Previous"), preview, &TKsPreview::previousPage);
+    tools->addAction(QStringLiteral("Next"), preview, &TKsPreview::nextPage);
+    tools->addAction(QStringLiteral("Zoom in"), preview, &TKsPreview::zoomIn);
+    tools->addAction(QStringLiteral("Zoom out"), preview, &TKsPreview::zoomOut);
+    tools->addAction(QStringLiteral("Print"), preview, &TKsPreview::print);
 
     preview->Header()->SetText(QStringLiteral("Hello preview — page {PAGE} of {NUMPAGES}"));
     preview->CanvasFont()->SetSize(28);
