@@ -23,6 +23,26 @@ struct TPaintArea {
     static constexpr int64_t kSlack = 4;  // wider than the one-pixel pen outlines
 };
 
+// The shadow falls on the gutter, which takes the desktop's colours. A shadow colour
+// that a dark gutter would swallow (the default black on a dark desktop) is drawn
+// lighter, mixed towards white just until it stands apart from the gutter as far as
+// a mark that must be seen (3 : 1); on a light gutter the shadow keeps its colour.
+TColor ShadowOn(TColor shadow, TColor gutter)
+{
+    constexpr double kVisible = 3.0;
+    const TColor s = ColorToRGB(shadow);
+    const bool darkGutter = ContrastRatio(clWhite, gutter) > ContrastRatio(clBlack, gutter);
+    if (!darkGutter || ContrastRatio(s, gutter) >= kVisible) return shadow;
+    constexpr int kSteps = 16;
+    TColor mixed = clWhite;
+    for (int i = 1; i <= kSteps; ++i) {
+        const auto towardsWhite = [i](int v) { return v + ((255 - v) * i + kSteps / 2) / kSteps; };
+        mixed = RGB(towardsWhite(s & 0xFF), towardsWhite((s >> 8) & 0xFF), towardsWhite((s >> 16) & 0xFF));
+        if (ContrastRatio(mixed, gutter) >= kVisible) break;
+    }
+    return mixed;
+}
+
 }  // namespace
 
 void TKsPreview::PaintPage(QObject* /*Sender*/)
@@ -67,7 +87,8 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
         }
         if (known) {
             canvas->Brush()->SetStyle(bsClear);
-            canvas->Pen()->SetColor(margins_->MarginColor());
+            // Drawn on the white sheet: a system colour as on paper.
+            canvas->Pen()->SetColor(ClassicSystemColor(margins_->MarginColor()));
             canvas->Pen()->SetStyle(psDot);
             canvas->Rectangle(area.Box(m[0], m[1], right - m[2], bottom - m[3]));
         }
@@ -76,8 +97,9 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
     // Shadow: two strips, each shifted by its own thickness, so that the corner
     // squares at the top right and bottom left show the background.
     if (showShadow_) {
-        canvas->Brush()->SetColor(shadowColor_);
-        canvas->Pen()->SetColor(shadowColor_);
+        const TColor shadow = ShadowOn(shadowColor_, pagePanel_->EffectiveColor());
+        canvas->Brush()->SetColor(shadow);
+        canvas->Pen()->SetColor(shadow);
         canvas->Pen()->SetStyle(psSolid);
         canvas->Rectangle(area.Box(right, sw, right + sw, bottom));
         canvas->Rectangle(area.Box(sw, bottom, right + sw, bottom + sw));

@@ -319,6 +319,51 @@ TEST(Panel, BorderInsetsAPaintBoxAlignedToTheClientArea)
     }
 }
 
+// Under a dark desktop (white window text): a caption in the palette's text colour on a
+// panel of a fixed light colour is drawn as on the classic desktop (black); on a panel
+// in a system colour, and in a plain colour of the font's own, it is what it says.
+TEST(Panel, ACaptionStaysReadableOnAFixedColourUnderADarkPalette)
+{
+    QPalette dark = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Button, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+    }
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(dark);
+    struct Case {
+        const char* name;
+        TColor panel;
+        bool parentFont;
+        TColor font;
+        QRgb ink;  // the caption's colour
+    } cases[] = {
+        {"inherited text on white", clWhite, true, clWindowText, qRgb(0, 0, 0)},
+        {"window text on white", clWhite, false, clWindowText, qRgb(0, 0, 0)},
+        {"inherited text on the button face", clBtnFace, true, clWindowText, qRgb(255, 255, 255)},
+        {"window text on the button face", clBtnFace, false, clWindowText, qRgb(255, 255, 255)},
+        {"a plain colour of its own", clWhite, false, clRed, qRgb(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPanel panel;
+        panel.SetBounds(0, 0, 120, 40);
+        panel.SetColor(c.panel);
+        if (!c.parentFont) {
+            panel.Font()->SetSize(20);
+            panel.Font()->SetColor(c.font);
+        }
+        panel.SetCaption(QStringLiteral("WWWW"));
+        const QImage image = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) == c.ink;
+        EXPECT_GT(ink, 10);
+    }
+    QApplication::setPalette(saved);
+}
+
 TEST(Panel, ScaleSizeRoundsHalvesAwayFromZeroAndKeepsThePosition)
 {
     struct Case {

@@ -90,6 +90,105 @@ TEST(Colors, SystemColoursAreStoredAndResolvedWhenDrawn)
     EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(1, 2, 3));
 }
 
+// A dark desktop: light text on dark windows and buttons, a bright highlight.
+QPalette DarkPalette()
+{
+    QPalette palette = QGuiApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        palette.setColor(group, QPalette::Base, QColor(35, 35, 35));
+        palette.setColor(group, QPalette::Button, QColor(53, 53, 53));
+        palette.setColor(group, QPalette::WindowText, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::white);
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+        palette.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+        palette.setColor(group, QPalette::Dark, QColor(32, 32, 32));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(53, 53, 53));
+    }
+    return palette;
+}
+
+struct ClassicCase {
+    TColor color;
+    TColor paper;
+};
+
+// The classic desktop's values, written out as its users know them.
+const ClassicCase kClassicCases[] = {
+    {clWindowText, RGB(0, 0, 0)},        {clWindow, RGB(255, 255, 255)},    {clBtnFace, RGB(192, 192, 192)},
+    {clBtnText, RGB(0, 0, 0)},           {clBtnShadow, RGB(128, 128, 128)}, {clBtnHighlight, RGB(255, 255, 255)},
+    {clHighlight, RGB(0, 0, 128)},       {clHighlightText, RGB(255, 255, 255)}, {clGrayText, RGB(128, 128, 128)},
+    {clInfoBk, RGB(255, 255, 225)},      {clInfoText, RGB(0, 0, 0)},        {clMenu, RGB(192, 192, 192)},
+    {clActiveCaption, RGB(0, 0, 128)},   {clCaptionText, RGB(255, 255, 255)}, {clWindowFrame, RGB(0, 0, 0)},
+    {clScrollBar, RGB(192, 192, 192)},   {clBackground, RGB(0, 128, 128)},
+    // Plain colours and "none" are what they are.
+    {clRed, clRed},                      {RGB(1, 2, 3), RGB(1, 2, 3)},      {clNone, clNone},
+};
+
+TEST(Colors, OnPaperSystemColoursAreTheClassicDesktopsWhateverThePalette)
+{
+    PaletteScope scope(DarkPalette());
+    ASSERT_EQ(ColorToRGB(clWindowText), clWhite) << "the screen follows the palette";
+    ASSERT_EQ(ColorToRGB(clBtnFace), RGB(53, 53, 53));
+    for (const ClassicCase& c : kClassicCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.color);
+        EXPECT_EQ(ClassicSystemColor(c.color), c.paper);
+    }
+}
+
+// A page recorded in system colours: a button-face box outlined in window text, text in
+// the default font colour (window text), and a placed picture filled with the highlight.
+TMetafile SystemColourPage()
+{
+    TMetafile placed;
+    placed.SetWidth(100);
+    placed.SetHeight(100);
+    {
+        TMetafileCanvas canvas(&placed);
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.Pen()->SetStyle(psClear);
+        canvas.Rectangle(0, 0, 101, 101);
+    }
+    TMetafile page;
+    page.SetWidth(200);
+    page.SetHeight(200);
+    {
+        TMetafileCanvas canvas(&page);
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.Pen()->SetColor(clWindowText);
+        canvas.Rectangle(10, 10, 90, 90);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Font()->SetSize(20);
+        canvas.TextOut(10, 110, QStringLiteral("WWW"));
+        canvas.StretchDraw(Rect(110, 10, 190, 90), &placed);
+    }
+    return page;
+}
+
+TEST(Colors, APagePlaysItsSystemColoursAsOnPaper)
+{
+    const TMetafile page = SystemColourPage();
+    PaletteScope scope(DarkPalette());
+    // Stored as given; resolved when played.
+    ASSERT_FALSE(page.Records().empty());
+    EXPECT_EQ(page.Records()[0].Brush.Color, clBtnFace);
+
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TImageCanvas canvas(&image);
+        canvas.StretchDraw(Rect(0, 0, 200, 200), &page);
+    }
+    EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(192, 192, 192)) << "button face";
+    EXPECT_EQ(QColor(image.pixel(10, 50)), QColor(0, 0, 0)) << "window text outline";
+    EXPECT_EQ(QColor(image.pixel(150, 50)), QColor(0, 0, 128)) << "highlight of the placed picture";
+    int black = 0;
+    for (int y = 110; y < 140; ++y)
+        for (int x = 10; x < 100; ++x) black += image.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(black, 30) << "text in window text";
+}
+
 // ---- Pen and brush ----------------------------------------------------------------------------
 
 TEST(Pen, ChangesNotifyOnlyWhenSomethingChanges)

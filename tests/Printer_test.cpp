@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <array>
 #include <functional>
@@ -387,6 +389,32 @@ TEST_F(PrinterJob, SheetsKeepWhatWasPlacedInCanvasCoordinates)
     EXPECT_EQ(sheets[1].Records()[0].Box, Rect(0, 0, 2450, 6400));
     EXPECT_EQ(sheets[1].Records()[1].Kind, TMetaRecordKind::Rectangle);
     EXPECT_EQ(sheets[1].Records()[1].Box, Rect(10, 20, 30, 40));
+}
+
+TEST_F(PrinterJob, TheCanvasPutsSystemColoursOnPaperWhateverTheDesktop)
+{
+    QPalette dark = QGuiApplication::palette();
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const QPalette saved = QGuiApplication::palette();
+    QGuiApplication::setPalette(dark);
+    TCanvas* canvas = printer.Canvas();
+    printer.BeginDoc();
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->Pen()->SetColor(clWindowText);
+    canvas->Font()->SetColor(clWindowText);
+    canvas->Rectangle(10, 20, 30, 40);
+    canvas->TextOut(10, 50, QStringLiteral("text"));
+    printer.EndDoc();
+    QGuiApplication::setPalette(saved);
+
+    ASSERT_EQ(device->Sheets().size(), 1u);
+    const auto& records = device->Sheets()[0].Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Brush.Color, RGB(192, 192, 192)) << "button face";
+    EXPECT_EQ(records[0].Pen.Color, clBlack) << "window text";
+    EXPECT_EQ(records[1].Font.Color, clBlack);
+    EXPECT_EQ(canvas->Brush()->Color(), clBtnFace) << "the canvas keeps the colour it was given";
 }
 
 TEST_F(PrinterJob, LandscapeSheetsAreTheTurnedPrintableArea)

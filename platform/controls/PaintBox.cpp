@@ -363,6 +363,9 @@ bool TPaintBox::event(QEvent* event)
         FollowParent();
         Realign();
     }
+    // The desktop's colours changed: what OnPaint draws in system colours, and the
+    // background around it, are drawn again.
+    if (event->type() == QEvent::PaletteChange) d_->dirty = true;
     return QWidget::event(event);
 }
 

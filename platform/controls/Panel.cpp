@@ -282,9 +282,26 @@ void TPanel::paintEvent(QPaintEvent* event)
     if (bevelInner_ != bvNone) Bevel(painter, box, bevelInner_, bevelWidth_);
     if (!caption_.isEmpty()) {
         painter.setFont(font());
-        painter.setPen(parentFont_ ? palette().color(QPalette::WindowText) : ToQColor(font_->Color()));
+        painter.setPen(CaptionColor());
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
     }
+}
+
+// The caption in the font's colour, or the text colour the panel inherits. A system
+// colour (the desktop's window text among them) on a panel of a fixed colour takes its
+// classic value: the fixed colour was chosen against the classic desktop, and the
+// palette's text colour may vanish on it (light text on a white panel under a dark
+// theme). On a panel in a system colour the caption follows the palette.
+QColor TPanel::CaptionColor() const
+{
+    const QColor inherited = palette().color(QPalette::WindowText);
+    const bool fixedBackground = !IsSystemColor(EffectiveColor());
+    if (parentFont_) {
+        if (fixedBackground && inherited == ToQColor(clWindowText)) return ToQColor(ClassicSystemColor(clWindowText));
+        return inherited;
+    }
+    const TColor text = font_->Color();
+    return ToQColor(fixedBackground ? ClassicSystemColor(text) : text);
 }
 
 void TPanel::SetCaption(const QString& v)

@@ -93,6 +93,7 @@ private:
     friend class TScrollBox;
     void Apply();
     void RealignChildren();
+    QColor CaptionColor() const;
     void FrameChanged();
     int32_t ClientInset() const;
     int32_t left_ = 0, top_ = 0, width_ = 185, height_ = 41;

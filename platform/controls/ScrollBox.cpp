@@ -136,6 +136,14 @@ void TScrollBox::SetColor(TColor v)
         if (panel->ParentColor()) panel->ColorChanged();
 }
 
+// A system colour is resolved again when the desktop's palette changes, so that the
+// background follows it.
+void TScrollBox::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && IsSystemColor(color_)) SetColor(color_);
+}
+
 void TScrollBox::AddContent(TPanel* panel)
 {
     if (!content_.contains(panel)) content_.append(panel);

@@ -117,6 +117,7 @@ protected:
 
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace KsPlatform {
 
@@ -18,45 +20,79 @@ namespace {
 struct TSystemColorRole {
     QPalette::ColorGroup Group;
     QPalette::ColorRole Role;
-    QRgb Fallback;  // used when there is no application (classic desktop values)
 };
 
 // System colour index -> palette entry.
 const std::array<TSystemColorRole, 31> kSystemColors = {{
-    {QPalette::Active, QPalette::Button, 0xC8C8C8},           // 0 clScrollBar
-    {QPalette::Active, QPalette::Dark, 0x000000},             // 1 clBackground
-    {QPalette::Active, QPalette::Highlight, 0x99B4D1},        // 2 clActiveCaption
-    {QPalette::Inactive, QPalette::Mid, 0xBFCDDB},            // 3 clInactiveCaption
-    {QPalette::Active, QPalette::Window, 0xF0F0F0},           // 4 clMenu
-    {QPalette::Active, QPalette::Base, 0xFFFFFF},             // 5 clWindow
-    {QPalette::Active, QPalette::Shadow, 0x646464},           // 6 clWindowFrame
-    {QPalette::Active, QPalette::WindowText, 0x000000},       // 7 clMenuText
-    {QPalette::Active, QPalette::WindowText, 0x000000},       // 8 clWindowText
-    {QPalette::Active, QPalette::HighlightedText, 0x000000},  // 9 clCaptionText
-    {QPalette::Active, QPalette::Button, 0xB4B4B4},           // 10 clActiveBorder
-    {QPalette::Inactive, QPalette::Button, 0xF4F7FC},         // 11 clInactiveBorder
-    {QPalette::Active, QPalette::Mid, 0xABABAB},              // 12 clAppWorkSpace
-    {QPalette::Active, QPalette::Highlight, 0x0078D7},        // 13 clHighlight
-    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},  // 14 clHighlightText
-    {QPalette::Active, QPalette::Button, 0xF0F0F0},           // 15 clBtnFace
-    {QPalette::Active, QPalette::Dark, 0xA0A0A0},             // 16 clBtnShadow
-    {QPalette::Disabled, QPalette::Text, 0x6D6D6D},           // 17 clGrayText
-    {QPalette::Active, QPalette::ButtonText, 0x000000},       // 18 clBtnText
-    {QPalette::Inactive, QPalette::WindowText, 0x000000},     // 19 clInactiveCaptionText
-    {QPalette::Active, QPalette::Light, 0xFFFFFF},            // 20 clBtnHighlight
-    {QPalette::Active, QPalette::Shadow, 0x696969},           // 21 cl3DDkShadow
-    {QPalette::Active, QPalette::Midlight, 0xE3E3E3},         // 22 cl3DLight
-    {QPalette::Active, QPalette::ToolTipText, 0x000000},      // 23 clInfoText
-    {QPalette::Active, QPalette::ToolTipBase, 0xFFFFE1},      // 24 clInfoBk
-    {QPalette::Active, QPalette::Button, 0xF0F0F0},           // 25 (unused index)
-    {QPalette::Active, QPalette::Link, 0x0066CC},             // 26 clHotLight
-    {QPalette::Active, QPalette::Highlight, 0xB9D1EA},        // 27 clGradientActiveCaption
-    {QPalette::Inactive, QPalette::Highlight, 0xD7E4F2},      // 28 clGradientInactiveCaption
-    {QPalette::Active, QPalette::Highlight, 0x0078D7},        // 29 clMenuHighlight
-    {QPalette::Active, QPalette::Window, 0xF0F0F0},           // 30 clMenuBar
+    {QPalette::Active, QPalette::Button},           // 0 clScrollBar
+    {QPalette::Active, QPalette::Dark},             // 1 clBackground
+    {QPalette::Active, QPalette::Highlight},        // 2 clActiveCaption
+    {QPalette::Inactive, QPalette::Mid},            // 3 clInactiveCaption
+    {QPalette::Active, QPalette::Window},           // 4 clMenu
+    {QPalette::Active, QPalette::Base},             // 5 clWindow
+    {QPalette::Active, QPalette::Shadow},           // 6 clWindowFrame
+    {QPalette::Active, QPalette::WindowText},       // 7 clMenuText
+    {QPalette::Active, QPalette::WindowText},       // 8 clWindowText
+    {QPalette::Active, QPalette::HighlightedText},  // 9 clCaptionText
+    {QPalette::Active, QPalette::Button},           // 10 clActiveBorder
+    {QPalette::Inactive, QPalette::Button},         // 11 clInactiveBorder
+    {QPalette::Active, QPalette::Mid},              // 12 clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight},        // 13 clHighlight
+    {QPalette::Active, QPalette::HighlightedText},  // 14 clHighlightText
+    {QPalette::Active, QPalette::Button},           // 15 clBtnFace
+    {QPalette::Active, QPalette::Dark},             // 16 clBtnShadow
+    {QPalette::Disabled, QPalette::Text},           // 17 clGrayText
+    {QPalette::Active, QPalette::ButtonText},       // 18 clBtnText
+    {QPalette::Inactive, QPalette::WindowText},     // 19 clInactiveCaptionText
+    {QPalette::Active, QPalette::Light},            // 20 clBtnHighlight
+    {QPalette::Active, QPalette::Shadow},           // 21 cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight},         // 22 cl3DLight
+    {QPalette::Active, QPalette::ToolTipText},      // 23 clInfoText
+    {QPalette::Active, QPalette::ToolTipBase},      // 24 clInfoBk
+    {QPalette::Active, QPalette::Button},           // 25 (unused index)
+    {QPalette::Active, QPalette::Link},             // 26 clHotLight
+    {QPalette::Active, QPalette::Highlight},        // 27 clGradientActiveCaption
+    {QPalette::Inactive, QPalette::Highlight},      // 28 clGradientInactiveCaption
+    {QPalette::Active, QPalette::Highlight},        // 29 clMenuHighlight
+    {QPalette::Active, QPalette::Window},           // 30 clMenuBar
 }};
 
-TColor FromQRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+// The classic desktop's values of the same indices, as RGB triples: black text on white
+// windows, silver-grey buttons and bars, navy captions and highlight.
+constexpr std::array<TColor, 31> kClassicColors = {{
+    RGB(192, 192, 192),  // 0 clScrollBar
+    RGB(0, 128, 128),    // 1 clBackground
+    RGB(0, 0, 128),      // 2 clActiveCaption
+    RGB(128, 128, 128),  // 3 clInactiveCaption
+    RGB(192, 192, 192),  // 4 clMenu
+    RGB(255, 255, 255),  // 5 clWindow
+    RGB(0, 0, 0),        // 6 clWindowFrame
+    RGB(0, 0, 0),        // 7 clMenuText
+    RGB(0, 0, 0),        // 8 clWindowText
+    RGB(255, 255, 255),  // 9 clCaptionText
+    RGB(192, 192, 192),  // 10 clActiveBorder
+    RGB(192, 192, 192),  // 11 clInactiveBorder
+    RGB(128, 128, 128),  // 12 clAppWorkSpace
+    RGB(0, 0, 128),      // 13 clHighlight
+    RGB(255, 255, 255),  // 14 clHighlightText
+    RGB(192, 192, 192),  // 15 clBtnFace
+    RGB(128, 128, 128),  // 16 clBtnShadow
+    RGB(128, 128, 128),  // 17 clGrayText
+    RGB(0, 0, 0),        // 18 clBtnText
+    RGB(192, 192, 192),  // 19 clInactiveCaptionText
+    RGB(255, 255, 255),  // 20 clBtnHighlight
+    RGB(0, 0, 0),        // 21 cl3DDkShadow
+    RGB(192, 192, 192),  // 22 cl3DLight
+    RGB(0, 0, 0),        // 23 clInfoText
+    RGB(255, 255, 225),  // 24 clInfoBk
+    RGB(192, 192, 192),  // 25 (unused index)
+    RGB(0, 0, 128),      // 26 clHotLight
+    RGB(16, 132, 208),   // 27 clGradientActiveCaption
+    RGB(181, 181, 181),  // 28 clGradientInactiveCaption
+    RGB(0, 0, 128),      // 29 clMenuHighlight
+    RGB(192, 192, 192),  // 30 clMenuBar
+}};
+static_assert(kClassicColors.size() == kSystemColors.size());
 
 }  // namespace
 
@@ -65,9 +101,31 @@ TColor ColorToRGB(TColor color)
     if (!IsSystemColor(color)) return color;
     const unsigned index = static_cast<uint32_t>(color) & 0xFFu;
     if (index >= kSystemColors.size()) return clBlack;
+    // Without an application there is no palette: the classic desktop stands in.
+    if (!QGuiApplication::instance()) return kClassicColors[index];
     const TSystemColorRole& entry = kSystemColors[index];
-    if (!QGuiApplication::instance()) return FromQRgb(entry.Fallback);
     return FromQColor(QGuiApplication::palette().color(entry.Group, entry.Role));
+}
+
+TColor ClassicSystemColor(TColor color)
+{
+    if (!IsSystemColor(color)) return color;
+    const unsigned index = static_cast<uint32_t>(color) & 0xFFu;
+    return index < kClassicColors.size() ? kClassicColors[index] : clBlack;
+}
+
+double ContrastRatio(TColor a, TColor b)
+{
+    const auto luminance = [](TColor c) {
+        const TColor rgb = ColorToRGB(c);
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(rgb & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear((rgb >> 16) & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor ToQColor(TColor color)

@@ -14,7 +14,8 @@ namespace KsPlatform {
 
 // ---- TColor -------------------------------------------------------------------------
 // RGB with red in the low byte, or a system-colour constant (high byte 0x80) that is
-// stored as is and resolved from the application palette only when drawn.
+// stored as is and resolved only when drawn: from the application palette on screen,
+// from the classic desktop's values on paper (see ClassicSystemColor).
 using TColor = int32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -64,6 +65,18 @@ inline constexpr TColor RGB(int r, int g, int b) { return TColor(r & 0xFF) | TCo
 TColor ColorToRGB(TColor color);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
+
+// A system colour as the classic desktop has it: black window text on a white window,
+// silver-grey button faces, a navy highlight, and so on. This is what a system colour
+// is on paper, whatever the desktop's palette, so that a page prints, exports and
+// shows the same everywhere. Plain RGB (and clNone) passes through.
+TColor ClassicSystemColor(TColor color);
+
+// How far apart two colours stand in brightness: the ratio of their relative
+// luminances, each plus 0.05 (1 for equal brightness, 21 for black and white). System
+// colours are taken from the application palette. Marks that must be seen against
+// their surroundings want 3 or more.
+double ContrastRatio(TColor a, TColor b);
 
 // ---- Enumerations ---------------------------------------------------------------------
 namespace KsGraphics {
@@ -133,6 +146,23 @@ struct TFontData {
     TFontPitch Pitch = fpDefault;
     friend bool operator==(const TFontData&, const TFontData&) = default;
 };
+
+// The same state with its system colours resolved as on paper (ClassicSystemColor).
+inline TPenData OnPaper(TPenData pen)
+{
+    pen.Color = ClassicSystemColor(pen.Color);
+    return pen;
+}
+inline TBrushData OnPaper(TBrushData brush)
+{
+    brush.Color = ClassicSystemColor(brush.Color);
+    return brush;
+}
+inline TFontData OnPaper(TFontData font)
+{
+    font.Color = ClassicSystemColor(font.Color);
+    return font;
+}
 
 // ---- TPen, TBrush, TFont -----------------------------------------------------------------
 // Value-like settings objects: Assign copies, OnChange fires on every real change.

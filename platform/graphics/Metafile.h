@@ -70,7 +70,8 @@ public:
     void SwapRecords(TMetafile& other) noexcept { records_.swap(other.records_); }
 
     // Plays the records onto a surface, the frame (0, 0, Width, Height) stretched onto
-    // dest: coordinates, pen widths (never below one pixel) and font heights scaled.
+    // dest: coordinates, pen widths (never below one pixel) and font heights scaled,
+    // system colours resolved as on paper (ClassicSystemColor), on any surface.
     void Play(TCanvasSurface& surface, const TRect& dest) const;
     // How many plays of any metafile this process has run (a nested placement counts
     // as a play of its own), so that a test can tell that nothing was played.

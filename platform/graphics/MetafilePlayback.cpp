@@ -226,8 +226,9 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
     ++playbacks;
     if (width_ <= 0 || height_ <= 0) return;
     const FrameMap map(width_, height_, dest);
-    // Records are independent of each other (each carries its state), so one that
-    // cannot reach the visible area is skipped whole.
+    // A picture is a page: its system colours are played as on paper, whatever the
+    // surface and the desktop's palette. Records are independent of each other (each
+    // carries its state), so one that cannot reach the visible area is skipped whole.
     const Reach reach(surface);
 
     for (const TMetaRecord& r : records_) {
@@ -235,18 +236,18 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
         case TMetaRecordKind::Rectangle:
         case TMetaRecordKind::Ellipse: {
             const TRect box = map.Map(r.Box);
-            const TPenData pen = map.Map(r.Pen);
+            const TPenData pen = OnPaper(map.Map(r.Pen));
             if (!reach.Shape(box, pen)) break;
             if (r.Kind == TMetaRecordKind::Rectangle)
-                surface.Rectangle(box, pen, r.Brush);
+                surface.Rectangle(box, pen, OnPaper(r.Brush));
             else
-                surface.Ellipse(box, pen, r.Brush);
+                surface.Ellipse(box, pen, OnPaper(r.Brush));
             break;
         }
         case TMetaRecordKind::Line: {
             TPoint a, b;
             if (!map.MapLine(r.P1, r.P2, a, b)) break;
-            const TPenData pen = map.Map(r.Pen);
+            const TPenData pen = OnPaper(map.Map(r.Pen));
             if (reach.Shape(TRect{a.X, a.Y, b.X, b.Y}, pen)) surface.Line(a, b, pen);
             break;
         }
@@ -257,28 +258,28 @@ void TMetafile::Play(TCanvasSurface& surface, const TRect& dest) const
                                   : r.Kind == TMetaRecordKind::Pie ? TArcKind::Pie
                                                                    : TArcKind::Chord;
             const TRect box = map.Map(r.Box);
-            const TPenData pen = map.Map(r.Pen);
+            const TPenData pen = OnPaper(map.Map(r.Pen));
             if (!reach.Shape(box, pen)) break;
-            surface.ArcShape(kind, box, map.MapRadial(r.P1, r.Box), map.MapRadial(r.P2, r.Box), pen, r.Brush);
+            surface.ArcShape(kind, box, map.MapRadial(r.P1, r.Box), map.MapRadial(r.P2, r.Box), pen, OnPaper(r.Brush));
             break;
         }
         case TMetaRecordKind::Text: {
             const TPoint origin = map.Map(r.P1);
-            const TFontData font = map.Map(r.Font);
-            if (reach.Text(origin, r.Text, font)) surface.Text(origin, r.Text, font, r.Brush);
+            const TFontData font = OnPaper(map.Map(r.Font));
+            if (reach.Text(origin, r.Text, font)) surface.Text(origin, r.Text, font, OnPaper(r.Brush));
             break;
         }
         case TMetaRecordKind::FormattedText: {
-            const TFontData font = map.Map(r.Font);
+            const TFontData font = OnPaper(map.Map(r.Font));
             if (r.Lines) {
                 if (!(r.Lines->Flags & DT_NOCLIP) && !reach.Box(map.Map(r.Lines->Box), 2)) break;
                 const TTextLines lines = map.Map(*r.Lines);
-                if (reach.Lines(lines, font)) surface.TextLines(lines, font, r.Brush);
+                if (reach.Lines(lines, font)) surface.TextLines(lines, font, OnPaper(r.Brush));
                 break;
             }
             TRect box = map.Map(r.Box);
             if ((r.Flags & DT_NOCLIP) || reach.Box(box, 2))
-                surface.FormattedText(r.Text, box, r.Flags & ~DT_CALCRECT, font, r.Brush);
+                surface.FormattedText(r.Text, box, r.Flags & ~DT_CALCRECT, font, OnPaper(r.Brush));
             break;
         }
         case TMetaRecordKind::Image: {

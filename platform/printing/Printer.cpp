@@ -4,16 +4,22 @@
 #include "printing/Printer.h"
 
 #include "base/SysUtils.h"
+#include "graphics/private/PaperSurface.h"
 
 #include <QCoreApplication>
 
 namespace KsPlatform {
 
 // The printer's one canvas. Outside a job it has no surface and only measures; during
-// a job it draws on the device's current sheet.
+// a job it draws on the device's current sheet, as on paper: system colours take their
+// classic values, whatever the desktop's palette.
 class TPrinter::PrinterCanvas : public TCanvas {
 public:
-    void Attach(TCanvasSurface* surface) { SetSurface(surface); }
+    void Attach(TCanvasSurface* surface)
+    {
+        paper_.SetTarget(surface);
+        SetSurface(surface ? &paper_ : nullptr);
+    }
 
     // Carries the font's size in points over to the device's resolution, so that a
     // font chosen in points prints at that size.
@@ -25,6 +31,9 @@ public:
         font->SetPixelsPerInch(pixelsPerInch);
         font->SetSize(size);
     }
+
+private:
+    TPaperSurface paper_;
 };
 
 TPrinter::TPrinter() = default;
