@@ -1,6 +1,7 @@
 #pragma once
 // Colours, pens, brushes and fonts of the drawing model.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 
 #include <QColor>
@@ -61,13 +62,13 @@ inline constexpr bool IsSystemColor(TColor c) { return (static_cast<uint32_t>(c)
 inline constexpr TColor RGB(int r, int g, int b) { return TColor(r & 0xFF) | TColor((g & 0xFF) << 8) | TColor((b & 0xFF) << 16); }
 
 // Resolves system colours from the application palette; plain RGB passes through.
-TColor ColorToRGB(TColor color);
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
+KS_PLATFORM_EXPORT TColor ColorToRGB(TColor color);
+KS_PLATFORM_EXPORT QColor ToQColor(TColor color);
+KS_PLATFORM_EXPORT TColor FromQColor(const QColor& color);
 
 // ---- Enumerations ---------------------------------------------------------------------
 namespace KsGraphics {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(KS_PLATFORM_EXPORT)
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 Q_ENUM_NS(TPenStyle)
@@ -136,7 +137,7 @@ struct TFontData {
 
 // ---- TPen, TBrush, TFont -----------------------------------------------------------------
 // Value-like settings objects: Assign copies, OnChange fires on every real change.
-class TGraphicsObject : public TPersistent {
+class KS_PLATFORM_EXPORT TGraphicsObject : public TPersistent {
     Q_OBJECT
 public:
     using TPersistent::TPersistent;
@@ -146,7 +147,7 @@ protected:
     void Changed() { Fire(OnChange, this); }
 };
 
-class TPen : public TGraphicsObject {
+class KS_PLATFORM_EXPORT TPen : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(KsGraphics::TPenMode Mode READ Mode WRITE SetMode)
@@ -175,7 +176,7 @@ private:
     TPenData data_;
 };
 
-class TBrush : public TGraphicsObject {
+class KS_PLATFORM_EXPORT TBrush : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(KsGraphics::TBrushStyle Style READ Style WRITE SetStyle)
@@ -200,7 +201,7 @@ private:
 // Size (points) and Height (pixels) follow each other through PixelsPerInch:
 // Height = -Size * PixelsPerInch / 72, rounded half away from zero. Changing
 // PixelsPerInch alone changes neither.
-class TFont : public TGraphicsObject, public TStreamedObject {
+class KS_PLATFORM_EXPORT TFont : public TGraphicsObject, public TStreamedObject {
     Q_OBJECT
     Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -246,8 +247,8 @@ private:
 // the common desktop names ("Times New Roman", "Arial", "MS Sans Serif", ...) that are
 // not, the metric-compatible Liberation face that stands in for them. Other names are
 // returned as they are.
-QString ResolveFontFamily(const QString& name);
+KS_PLATFORM_EXPORT QString ResolveFontFamily(const QString& name);
 // The same against a given list of installed families.
-QString ResolveFontFamily(const QString& name, const QStringList& installed);
+KS_PLATFORM_EXPORT QString ResolveFontFamily(const QString& name, const QStringList& installed);
 
 }  // namespace KsPlatform
