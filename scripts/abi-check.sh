@@ -54,6 +54,9 @@ for lib in KsPlatform KsPreview; do
   current="$work/lib$lib.abi"
   abidw --suppressions "$work/own-types.suppr" --exported-interfaces-only --no-parameter-names \
         --no-show-locs --no-corpus-path --no-comp-dir-path --no-elf-needed --out-file "$current" "$so"
+  # Translation units by their path in the checkout, so the record does not depend on
+  # where the checkout lies.
+  sed -i -e "s|path='$(cd "$build" && pwd)/|path='build/|" -e "s|path='$PWD/|path='|" "$current"
   soname=$(readelf -d "$so" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
 
   if [ ! -f "$baseline" ]; then
