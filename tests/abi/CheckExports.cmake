@@ -38,7 +38,10 @@ set(internal
 list(JOIN internal "|" internal_re)
 # "vtable for X", "typeinfo for X", "void X::f()", ...: what the symbol belongs to.
 set(owner_re "^((typeinfo( name)? for |vtable for |VTT for |(non-)?virtual thunk to |guard variable for )|[A-Za-z_:<>*&]+ )?")
-set(foreign_re "${owner_re}(std::|__gnu_cxx::|QtPrivate::|QHashPrivate::|Q[A-Z][A-Za-z]*(<|::))")
+# A template's instantiation: its code was compiled here. (A Qt class's own inline
+# member, kept out of line in an unoptimised build, is a copy of Qt's and passes.)
+set(qt_template_re "${owner_re}(QtPrivate::|QHashPrivate::|Q[A-Z])[A-Za-z0-9_:]*<")
+set(std_template_re "${owner_re}(std::|__gnu_cxx::)[A-Za-z0-9_:]*<")
 
 set(internal_found "")
 set(foreign_found "")
@@ -50,13 +53,16 @@ foreach(line ${lines})
   endif()
   set(name "${CMAKE_MATCH_1}")
   list(APPEND names "${name}")
+  string(REGEX REPLACE "operator<+" "operator" bare "${name}")
   if(name MATCHES "${internal_re}")
     list(APPEND internal_found "${name}")
-  elseif(name MATCHES "${foreign_re}" AND NOT name MATCHES "KsPlatform::|TKs|TfrmProgress"
-         # libstdc++ declares its namespace visible: the type information of its
-         # shared_ptr bases and the make_shared tag are exported by every module
-         # that uses them.
-         AND NOT name MATCHES "^typeinfo (name )?for std::|^std::_Sp_make_shared_tag::_S_ti\\(\\)::__tag$")
+  elseif(bare MATCHES "${qt_template_re}")
+    list(APPEND foreign_found "${name}")
+  # libstdc++ declares its namespace visible, so its templates over the API's own
+  # classes (make_shared<const TMetafile>) and the type information and vtables of
+  # its shared_ptr bases are exported by whoever instantiates them.
+  elseif(bare MATCHES "${std_template_re}" AND NOT bare MATCHES "KsPlatform::T|TKs"
+         AND NOT bare MATCHES "^(typeinfo( name)?|vtable) for std::")
     list(APPEND foreign_found "${name}")
   endif()
 endforeach()
