@@ -23,6 +23,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/
   PATTERN "testing" EXCLUDE)
 file(GLOB KS_LIBRARY_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/library/*.h)
 install(FILES ${KS_LIBRARY_HEADERS} DESTINATION ${KS_INCLUDE_DIR})
+# The export macros, generated into the build tree.
+install(FILES ${PROJECT_BINARY_DIR}/platform/export/KsPlatformExport.h
+              ${PROJECT_BINARY_DIR}/library/export/KsPreviewExport.h
+        DESTINATION ${KS_INCLUDE_DIR})
 
 install(EXPORT KsPreviewTargets NAMESPACE KsPreview:: DESTINATION ${KS_CMAKE_DIR})
 

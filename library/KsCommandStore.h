@@ -16,6 +16,7 @@
 // Readers see a record either in place (TKsStoredRecord, what the renderer draws from)
 // or materialised as the public TKsMetaFileRec (Record, and the Commands view).
 
+#include "KsPreviewExport.h"
 #include "KsTypes.h"
 
 #include "graphics/Graphics.h"
@@ -40,7 +41,7 @@ struct TKsDrawState {
     int32_t PenWidth = 0;
     KsPlatform::TColor PenColor = 0;
 };
-bool operator==(const TKsDrawState& A, const TKsDrawState& B);
+KS_PREVIEW_EXPORT bool operator==(const TKsDrawState& A, const TKsDrawState& B);
 
 // A command to append: the fields of its kind are read, the others ignored.
 struct TKsNewCommand {
@@ -106,7 +107,7 @@ private:
 };
 
 // One page's records in recording order, as record numbers; iterated, sized, compared.
-class TKsPageCommands {
+class KS_PREVIEW_EXPORT TKsPageCommands {
 public:
     struct TRun {
         uint32_t First;
@@ -161,7 +162,7 @@ private:
 
 // A record materialised from the store: used as a pointer to a TKsMetaFileRec
 // (Commands()[i]->Page), or dereferenced to one.
-class TKsCommandRef {
+class KS_PREVIEW_EXPORT TKsCommandRef {
 public:
     TKsCommandRef(TKsMetaFileRec Rec, const KsPlatform::TPicture* Stored) : rec_(std::move(Rec)), stored_(Stored) {}
     const TKsMetaFileRec* operator->() const { return &rec_; }
@@ -179,7 +180,7 @@ private:
 class TKsCommandStore;
 
 // Every record of every page in recording order: a read-only view of a store.
-class TKsCommandList {
+class KS_PREVIEW_EXPORT TKsCommandList {
 public:
     class const_iterator {
     public:
@@ -223,7 +224,7 @@ private:
     const TKsCommandStore* store_;
 };
 
-class TKsCommandStore {
+class KS_PREVIEW_EXPORT TKsCommandStore {
 public:
     TKsCommandStore() = default;
     TKsCommandStore(const TKsCommandStore&) = delete;

@@ -2,6 +2,7 @@
 // The settings of one band (header or footer): one line of text with fields, its
 // alignment, font, background brush and separating rule.
 
+#include "KsPreviewExport.h"
 #include "base/Classes.h"
 #include "graphics/Graphics.h"
 
@@ -11,7 +12,7 @@
 
 class TKsPreview;
 
-class TKsHeaderFooter : public KsPlatform::TPersistent {
+class KS_PREVIEW_EXPORT TKsHeaderFooter : public KsPlatform::TPersistent {
     Q_OBJECT
     Q_PROPERTY(KsPlatform::KsClasses::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(QString Text READ Text WRITE SetText)

@@ -2,12 +2,13 @@
 // TKsMargin: the settings of the dotted outline that marks the printer's printable
 // area on the on-screen page. Published as the preview's Margins property.
 
+#include "KsPreviewExport.h"
 #include "base/Classes.h"
 #include "graphics/Graphics.h"
 
 class TKsPreview;
 
-class TKsMargin : public KsPlatform::TPersistent {
+class KS_PREVIEW_EXPORT TKsMargin : public KsPlatform::TPersistent {
     Q_OBJECT
     Q_PROPERTY(KsPlatform::TColor MarginColor READ MarginColor WRITE SetMarginColor)
     Q_PROPERTY(bool ShowMargins READ ShowMargins WRITE SetShowMargins)

@@ -20,6 +20,7 @@
 //   KsPreviewKeys.cpp        the keys of the focused preview
 //   KsPreviewExport.cpp      ExportPdf, PageImage
 
+#include "KsPreviewExport.h"
 #include "base/Classes.h"
 #include "base/SysUtils.h"
 #include "controls/Forms.h"
@@ -51,7 +52,7 @@ class TKsMargin;
 Q_MOC_INCLUDE("KsMargins.h")
 
 namespace KsPreviewTypes {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(KS_PREVIEW_EXPORT)
 
 // Note the order: the reverse of the printer's own poPortrait 0, poLandscape 1.
 enum TKsOrientation : uint8_t { ksLandscape = 0, ksPortrait = 1 };
@@ -78,9 +79,9 @@ struct TKsMarginRect {
 // Makes the canvas font's point size come out at the printer's vertical resolution
 // (360 pixels per inch when the printer cannot be queried), re-applying the size
 // through its neighbour so that the height is recomputed and the change announced.
-void ScalePrinterFont(KsPlatform::TCanvas* Canvas);
+KS_PREVIEW_EXPORT void ScalePrinterFont(KsPlatform::TCanvas* Canvas);
 
-class TKsPreview : public KsPlatform::TScrollBox, public KsPlatform::TStreamedObject {
+class KS_PREVIEW_EXPORT TKsPreview : public KsPlatform::TScrollBox, public KsPlatform::TStreamedObject {
     Q_OBJECT
     // Published, in streaming order.
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)

@@ -13,6 +13,7 @@
 //   KsPreviewDialog.cpp         construction, the toolbar, the settings
 //   KsPreviewDialogActions.cpp  what the tools do and how the toolbar follows the preview
 
+#include "KsPreviewExport.h"
 #include "KsPreview.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class QComboBox;
 class QLineEdit;
 class QToolBar;
 
-class TKsPreviewDialog : public QDialog {
+class KS_PREVIEW_EXPORT TKsPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TKsPreviewDialog(QWidget* Parent = nullptr);

@@ -2,6 +2,7 @@
 // The print progress window: which page of the current copy is printing, a bar for
 // the copy and one for the whole job, and a Cancel button that asks the job to stop.
 
+#include "KsPreviewExport.h"
 #include "controls/Bevel.h"
 #include "controls/Buttons.h"
 #include "controls/Forms.h"
@@ -12,7 +13,7 @@
 
 #include <cstdint>
 
-class TfrmProgress : public KsPlatform::TForm {
+class KS_PREVIEW_EXPORT TfrmProgress : public KsPlatform::TForm {
     Q_OBJECT
 public:
     // Owned by Owner (the preview, or nothing for the application's instance).
@@ -46,4 +47,4 @@ public:
 
 // The instance in use: the application's, or the one the running (or last) print job
 // created. Cleared when that instance is destroyed.
-extern TfrmProgress* frmProgress;
+extern KS_PREVIEW_EXPORT TfrmProgress* frmProgress;

@@ -4,6 +4,7 @@
 #   cups, cups-client  the tests' private cupsd; lpadmin, lp and lpstat
 #   poppler-utils      pdfinfo, pdftotext and pdftoppm read printed PDFs back
 #   xvfb, xauth        a virtual display for the programs' windows
+#   abigail-tools      abidw and abidiff: the ABI check against abi/ (scripts/abi-check.sh)
 # Idempotent and non-interactive; safe to run when everything is already there.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   fonts-liberation2 fontconfig
   poppler-utils
   xvfb xauth libx11-dev libxtst-dev
+  abigail-tools
 )
 
 SUDO=""

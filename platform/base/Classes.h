@@ -1,6 +1,7 @@
 #pragma once
 // Basic value types, notification events and the streamable base class.
 
+#include "KsPlatformExport.h"
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -40,7 +41,7 @@ inline void Fire(const TNotifyEvent& event, QObject* sender)
 }
 
 namespace KsClasses {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(KS_PLATFORM_EXPORT)
 
 enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 Q_ENUM_NS(TAlignment)
@@ -53,7 +54,7 @@ using enum KsClasses::TAlignment;
 // What an object tells the form reader and writer about its published properties;
 // implemented by the classes whose setters refuse values or whose values depend on
 // each other.
-class TStreamedObject {
+class KS_PLATFORM_EXPORT TStreamedObject {
 public:
     virtual ~TStreamedObject() = default;
     // Raises (any Exception) when the setter of Name would refuse Value. The reader
@@ -69,7 +70,7 @@ public:
 
 // Base of streamable settings objects. Published properties are Q_PROPERTYs;
 // their declared defaults are class infos named "default:<Property>".
-class TPersistent : public QObject {
+class KS_PLATFORM_EXPORT TPersistent : public QObject {
     Q_OBJECT
 public:
     explicit TPersistent(QObject* parent = nullptr) : QObject(parent) {}

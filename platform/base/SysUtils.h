@@ -1,6 +1,7 @@
 #pragma once
 // Errors, extended-precision numbers, rounding and locale formats of the platform.
 
+#include "KsPlatformExport.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -18,7 +19,7 @@ namespace KsPlatform {
 using Extended = long double;
 
 // ---- Exceptions ---------------------------------------------------------------
-class Exception : public std::exception {
+class KS_PLATFORM_EXPORT Exception : public std::exception {
 public:
     explicit Exception(const QString& message);
     const QString& Message() const noexcept { return message_; }
@@ -29,10 +30,10 @@ private:
     QByteArray utf8_;
 };
 
-#define KS_DECLARE_EXCEPTION(Name)       \
-    class Name : public Exception {      \
-    public:                              \
-        using Exception::Exception;      \
+#define KS_DECLARE_EXCEPTION(Name)                    \
+    class KS_PLATFORM_EXPORT Name : public Exception { \
+    public:                                           \
+        using Exception::Exception;                   \
     }
 
 KS_DECLARE_EXCEPTION(EPrinter);
@@ -46,11 +47,11 @@ KS_DECLARE_EXCEPTION(EOutOfResources);
 #undef KS_DECLARE_EXCEPTION
 
 // The platform's common errors, each message in one place.
-[[noreturn]] void RaiseInvalidOp();                    // EInvalidOp
-[[noreturn]] void RaiseListIndexError(int64_t index);  // EListError "List index out of bounds (n)"
-[[noreturn]] void RaiseNoDefaultPrinter();             // EPrinter
-[[noreturn]] void RaisePrintingInProgress();           // EPrinter
-[[noreturn]] void RaiseNotPrinting();                  // EPrinter
+[[noreturn]] KS_PLATFORM_EXPORT void RaiseInvalidOp();                    // EInvalidOp
+[[noreturn]] KS_PLATFORM_EXPORT void RaiseListIndexError(int64_t index);  // EListError "List index out of bounds (n)"
+[[noreturn]] KS_PLATFORM_EXPORT void RaiseNoDefaultPrinter();             // EPrinter
+[[noreturn]] KS_PLATFORM_EXPORT void RaisePrintingInProgress();           // EPrinter
+[[noreturn]] KS_PLATFORM_EXPORT void RaiseNotPrinting();                  // EPrinter
 
 // ---- Extended-precision constants (exact bit patterns) ---------------------------
 // Inches per millimetre: nearest extended value to 1/25.403
@@ -78,46 +79,46 @@ inline int32_t RoundToInt32(Extended value)
 }
 
 // Round half away from zero (the rule of MulDiv) into 32 bits, EInvalidOp on overflow.
-int32_t RoundHalfAwayToInt32(Extended value);
+KS_PLATFORM_EXPORT int32_t RoundHalfAwayToInt32(Extended value);
 
 // a * b / c with a 64-bit intermediate, rounded half away from zero.
 // c == 0 raises EZeroDivide; a result outside 32 bits raises EInvalidOp.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+KS_PLATFORM_EXPORT int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 // Checked 32-bit narrowing of a 64-bit integer (EInvalidOp when it does not fit).
-int32_t CheckedInt32(int64_t value);
+KS_PLATFORM_EXPORT int32_t CheckedInt32(int64_t value);
 
 // Extended division that raises EZeroDivide for a zero divisor (the platform's
 // floating-point division-by-zero fault) and EInvalidOp for 0/0.
-Extended DivideChecked(Extended numerator, Extended denominator);
+KS_PLATFORM_EXPORT Extended DivideChecked(Extended numerator, Extended denominator);
 
 // ---- Locale formats ---------------------------------------------------------------
 // Month names and separators of the system locale (QLocale::system()).
-QString ShortMonthName(int month);  // 1..12
-QChar TimeSeparator();
-QChar DecimalSeparator();
+KS_PLATFORM_EXPORT QString ShortMonthName(int month);  // 1..12
+KS_PLATFORM_EXPORT QChar TimeSeparator();
+KS_PLATFORM_EXPORT QChar DecimalSeparator();
 
 // Date/time pattern with the tokens d, dd, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn,
 // s, ss; anything else is copied. "dd-mmm-yyyy" and "hh:nn" are the ones in use
 // (":" in a pattern is the locale's time separator).
-QString FormatDateTime(const QString& pattern, const QDateTime& when);
+KS_PLATFORM_EXPORT QString FormatDateTime(const QString& pattern, const QDateTime& when);
 
 // Number pattern of the "0.00" kind: digits after the point as given, locale decimal
 // separator, half away from zero like the classic formatter.
-QString FormatFloat(const QString& pattern, double value);
+KS_PLATFORM_EXPORT QString FormatFloat(const QString& pattern, double value);
 
 // Integer and float parsing that raise EConvertError on malformed text.
-int StrToInt(const QString& text);
-double StrToFloat(const QString& text);
+KS_PLATFORM_EXPORT int StrToInt(const QString& text);
+KS_PLATFORM_EXPORT double StrToFloat(const QString& text);
 
 // ---- Process services -------------------------------------------------------------
 // Suspends the thread for the given milliseconds.
-void Sleep(uint32_t milliseconds);
+KS_PLATFORM_EXPORT void Sleep(uint32_t milliseconds);
 // The milliseconds asked of Sleep so far in this process, on every thread: lets a
 // caller see whether an operation paused, and for how long it meant to.
-uint64_t SleptMilliseconds();
+KS_PLATFORM_EXPORT uint64_t SleptMilliseconds();
 // Hands the memory this process has freed back to the system where the allocator
 // keeps it for reuse (after a large document is thrown away).
-void ReleaseFreedMemory();
+KS_PLATFORM_EXPORT void ReleaseFreedMemory();
 
 }  // namespace KsPlatform

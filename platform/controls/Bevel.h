@@ -1,6 +1,7 @@
 #pragma once
 // A bevel: a lowered or raised frame, box or line.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace KsPlatform {
 // A bevel drawn in the button shadow and highlight colours: bsFrame a groove (or a
 // ridge when raised), bsBox a sunken (or raised) box, the line shapes one edge of it,
 // bsSpacer nothing. It takes no mouse input.
-class TBevel : public TControlOf<QWidget> {
+class KS_PLATFORM_EXPORT TBevel : public TControlOf<QWidget> {
     Q_OBJECT
 public:
     explicit TBevel(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A push button with a kind.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "controls/Dialogs.h"
 
@@ -16,7 +17,7 @@ enum TBitBtnKind : uint8_t { bkCustom, bkHelp, bkOK, bkCancel, bkAbort, bkRetry,
 // next character of the caption as the button's accelerator; "&&" shows one '&'.
 // OnClick runs on a click, a press of Space while focused, Esc for a cancel button,
 // and click().
-class TBitBtn : public TControlOf<QPushButton> {
+class KS_PLATFORM_EXPORT TBitBtn : public TControlOf<QPushButton> {
     Q_OBJECT
 public:
     explicit TBitBtn(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A check box.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QCheckBox>
@@ -9,7 +10,7 @@ namespace KsPlatform {
 
 // A two-state check box. OnClick runs whenever Checked changes, by a click, by the
 // Space key or from code, and never when it is set to the value it has.
-class TCheckBox : public TControlOf<QCheckBox> {
+class KS_PLATFORM_EXPORT TCheckBox : public TControlOf<QCheckBox> {
     Q_OBJECT
 public:
     explicit TCheckBox(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // An editable drop-down combo box.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QComboBox>
@@ -12,7 +13,7 @@ namespace KsPlatform {
 // when the user changes the text: by typing (every keystroke) or by choosing an item
 // from the list. Text and ItemIndex written from code raise no OnChange, so a handler
 // may write the box's text without calling itself.
-class TComboBox : public TControlOf<QComboBox> {
+class KS_PLATFORM_EXPORT TComboBox : public TControlOf<QComboBox> {
     Q_OBJECT
 public:
     explicit TComboBox(QWidget* parent = nullptr);

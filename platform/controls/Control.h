@@ -2,6 +2,7 @@
 // What the simple controls share: bounds in their parent's client area, visibility,
 // enabled state, hint, component name and font, on any Qt widget class.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
@@ -19,14 +20,14 @@ namespace KsPlatform {
 
 // Where the client area of a parent begins inside its widget: a panel's single-line
 // border lies outside it, so children are placed within the border.
-TPoint ClientOriginOf(const QWidget* parent);
+KS_PLATFORM_EXPORT TPoint ClientOriginOf(const QWidget* parent);
 // The Qt font a control shows for a font: face through the classic-name substitution,
 // a negative height as the character height in pixels, a positive one as the cell.
-QFont ControlFont(const TFontData& font);
+KS_PLATFORM_EXPORT QFont ControlFont(const TFontData& font);
 
 // Implemented by every control placed by bounds, so that a parent whose client origin
 // moves can place its children again.
-class TControlPlacement {
+class KS_PLATFORM_EXPORT TControlPlacement {
 public:
     virtual ~TControlPlacement() = default;
     virtual void PlaceInParent() = 0;

@@ -2,6 +2,7 @@
 // What the controls share: cursors, mouse buttons and shift states, the mouse, wheel
 // and key event types, virtual key codes, and running an event handler from a Qt event.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 
 #include <QFlags>
@@ -14,7 +15,7 @@
 namespace KsPlatform {
 
 namespace KsControls {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(KS_PLATFORM_EXPORT)
 enum TCursor : int16_t { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeAll = -22, crHandPoint = -21, crHourGlass = -11 };
 Q_ENUM_NS(TCursor)
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
@@ -102,20 +103,20 @@ inline constexpr uint16_t VK_OEM_PLUS = 0xBB;  // the =/+ key of the main block
 inline constexpr uint16_t VK_OEM_MINUS = 0xBD; // the -/_ key of the main block
 
 // Helpers shared by the widgets.
-TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick = false);
-Qt::CursorShape ToQtCursor(TCursor cursor);
-TMouseButton MouseButtonOf(Qt::MouseButton button);  // left for anything unreported
-bool IsReportedButton(Qt::MouseButton button);       // left, right or middle
+KS_PLATFORM_EXPORT TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick = false);
+KS_PLATFORM_EXPORT Qt::CursorShape ToQtCursor(TCursor cursor);
+KS_PLATFORM_EXPORT TMouseButton MouseButtonOf(Qt::MouseButton button);  // left for anything unreported
+KS_PLATFORM_EXPORT bool IsReportedButton(Qt::MouseButton button);       // left, right or middle
 // The virtual key of a Qt key; keys of the keypad carry Qt::KeypadModifier. 0 for a
 // key without a code here.
-uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+KS_PLATFORM_EXPORT uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // Bounds as Qt can hold them: sizes within 0 .. QWIDGETSIZE_MAX, positions within
 // +-2^30, so that no edge Qt computes overflows. A control keeps its own bounds as
 // set; only what reaches Qt is limited.
-QRect WidgetGeometry(int64_t left, int64_t top, int64_t width, int64_t height);
-int WidgetExtent(int64_t size);  // a size limited as above
+KS_PLATFORM_EXPORT QRect WidgetGeometry(int64_t left, int64_t top, int64_t width, int64_t height);
+KS_PLATFORM_EXPORT int WidgetExtent(int64_t size);  // a size limited as above
 // Runs an event handler from a Qt event: exceptions must not cross Qt's dispatch,
 // so one that escapes goes to Application->HandleException.
-void CallGuarded(const std::function<void()>& handler);
+KS_PLATFORM_EXPORT void CallGuarded(const std::function<void()>& handler);
 
 }  // namespace KsPlatform

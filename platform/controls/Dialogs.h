@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes and the thin wrappers of Qt's standard dialogs.
 
+#include "KsPlatformExport.h"
 #include "graphics/Graphics.h"
 
 #include <QObject>
@@ -26,33 +27,33 @@ enum TModalResult : int32_t { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, m
 
 // A modal box with the given buttons; returns the button chosen. Its parent is the
 // window given, or the active window when none is.
-int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int32_t helpContext = 0,
-                   QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT int32_t MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
+                                      int32_t helpContext = 0, QWidget* parent = nullptr);
 
 // Tests answer message boxes through a hook: while set, MessageDlg calls it instead of
 // showing anything.
 using TMessageDlgHook = std::function<int32_t(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)>;
-void SetMessageDlgHook(TMessageDlgHook hook);
+KS_PLATFORM_EXPORT void SetMessageDlgHook(TMessageDlgHook hook);
 
-bool ExecuteColorDialog(TColor& color, QWidget* parent = nullptr);
-bool ExecuteFontDialog(TFont* font, QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT bool ExecuteColorDialog(TColor& color, QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT bool ExecuteFontDialog(TFont* font, QWidget* parent = nullptr);
 // A filter of description|patterns pairs ("Bitmaps (*.bmp)|*.bmp|All|*.*") as Qt's
 // file dialogs take it ("Bitmaps (*.bmp);;All (*.*)").
-QString ToQtFileFilter(const QString& filter);
+KS_PLATFORM_EXPORT QString ToQtFileFilter(const QString& filter);
 // filter like "Bitmaps (*.bmp)|*.bmp"; fileName in: where to start, out: the choice
-bool ExecuteOpenPictureDialog(QString& fileName, const QString& filter, QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT bool ExecuteOpenPictureDialog(QString& fileName, const QString& filter, QWidget* parent = nullptr);
 // Lets the user pick one of printer->Printers(); selects it on OK.
-bool ExecutePrintDialog(TPrinter* printer, QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT bool ExecutePrintDialog(TPrinter* printer, QWidget* parent = nullptr);
 
 // Opens an address with the desktop's handler (never through a shell).
-bool ShellOpen(const QString& address);
+KS_PLATFORM_EXPORT bool ShellOpen(const QString& address);
 
 // ---- dialog components ---------------------------------------------------------------
 // The standard dialogs as components of a form: seeded through their properties, run
 // modally by Execute (true when the user confirms), read back through the same
 // properties. The owner's window is the dialog's parent.
 
-class TColorDialog : public QObject {
+class KS_PLATFORM_EXPORT TColorDialog : public QObject {
     Q_OBJECT
 public:
     explicit TColorDialog(QObject* owner = nullptr);
@@ -64,7 +65,7 @@ private:
     TColor color_ = clBlack;
 };
 
-class TFontDialog : public QObject {
+class KS_PLATFORM_EXPORT TFontDialog : public QObject {
     Q_OBJECT
 public:
     explicit TFontDialog(QObject* owner = nullptr);
@@ -79,7 +80,7 @@ private:
 // An open-file dialog for pictures. Filter is description|patterns pairs; DefaultExt
 // ("*.bmp" or "bmp") is added to a name typed without one. FileName is where it starts
 // and, after Execute, the file chosen.
-class TOpenPictureDialog : public QObject {
+class KS_PLATFORM_EXPORT TOpenPictureDialog : public QObject {
     Q_OBJECT
 public:
     explicit TOpenPictureDialog(QObject* owner = nullptr);
@@ -92,7 +93,7 @@ public:
 
 // The print dialog: the user picks one of the application's printers, which becomes
 // the selected printer on OK.
-class TPrintDialog : public QObject {
+class KS_PLATFORM_EXPORT TPrintDialog : public QObject {
     Q_OBJECT
 public:
     explicit TPrintDialog(QObject* owner = nullptr);

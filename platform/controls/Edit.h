@@ -1,6 +1,7 @@
 #pragma once
 // A one-line edit.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Graphics.h"
 
@@ -11,7 +12,7 @@ namespace KsPlatform {
 // A one-line edit. OnChange runs on every change of the text, typed or set from code
 // (setting the text it already has fires nothing). Color is the background, shown
 // whether the edit is enabled or not.
-class TEdit : public TControlOf<QLineEdit> {
+class KS_PLATFORM_EXPORT TEdit : public TControlOf<QLineEdit> {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);
@@ -33,6 +34,6 @@ private:
 };
 
 // Paints a text control's background in a colour, in every state of the widget.
-void ApplyBackgroundColor(QWidget* widget, TColor color);
+KS_PLATFORM_EXPORT void ApplyBackgroundColor(QWidget* widget, TColor color);
 
 }  // namespace KsPlatform

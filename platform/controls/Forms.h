@@ -1,6 +1,7 @@
 #pragma once
 // Forms and the application object.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
@@ -30,7 +31,7 @@ namespace KsPlatform {
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
 
-class TForm : public QWidget {
+class KS_PLATFORM_EXPORT TForm : public QWidget {
     Q_OBJECT
 public:
     explicit TForm(QWidget* Owner = nullptr);
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<TFont> font_;
 };
 
-class TApplication {
+class KS_PLATFORM_EXPORT TApplication {
 public:
     ~TApplication();
     // Creates the Qt application (once) with the process arguments.
@@ -134,6 +135,6 @@ private:
     bool terminated_ = false;
 };
 
-extern TApplication* Application;
+extern KS_PLATFORM_EXPORT TApplication* Application;
 
 }  // namespace KsPlatform

@@ -1,6 +1,7 @@
 #pragma once
 // A group box: a captioned frame around the controls placed on it.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QGroupBox>
@@ -9,7 +10,7 @@ namespace KsPlatform {
 
 // Children are placed by bounds from the box's top-left corner, as on the classic
 // platform (the caption and the frame lie inside those coordinates).
-class TGroupBox : public TControlOf<QGroupBox> {
+class KS_PLATFORM_EXPORT TGroupBox : public TControlOf<QGroupBox> {
     Q_OBJECT
 public:
     explicit TGroupBox(QWidget* parent = nullptr);

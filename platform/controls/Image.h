@@ -1,6 +1,7 @@
 #pragma once
 // An image control showing a picture.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Picture.h"
 
@@ -13,7 +14,7 @@ namespace KsPlatform {
 // Shows its picture at the picture's own size from the top-left corner, clipped to the
 // bounds. With AutoSize the bounds take the picture's size whenever it changes. Call
 // Invalidate after drawing on the picture's bitmap.
-class TImage : public TControlOf<QWidget> {
+class KS_PLATFORM_EXPORT TImage : public TControlOf<QWidget> {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A text label.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace KsPlatform {
 // A label: its caption in its font, plain text. With AutoSize (the default) its size
 // follows the caption's text extent whenever the caption or the font changes, the left
 // and top edges staying; otherwise the caption is aligned in the bounds and clipped.
-class TLabel : public TControlOf<QLabel> {
+class KS_PLATFORM_EXPORT TLabel : public TControlOf<QLabel> {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line text box.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Graphics.h"
 
@@ -11,7 +12,7 @@ namespace KsPlatform {
 
 // A multi-line edit holding lines of plain text, word-wrapped unless WordWrap is off.
 // With BorderStyle bsNone it shows no frame. Color is the background.
-class TMemo : public TControlOf<QPlainTextEdit> {
+class KS_PLATFORM_EXPORT TMemo : public TControlOf<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit TMemo(QWidget* parent = nullptr);

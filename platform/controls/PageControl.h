@@ -1,6 +1,7 @@
 #pragma once
 // A page control: a strip of tabs, one for each tab sheet, over the page shown.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Graphics.h"
 
@@ -16,7 +17,7 @@ class TPageControl;
 
 // One page of a page control, with its caption on the tab. Controls on it are placed
 // by bounds in the sheet's client area.
-class TTabSheet : public TControlOf<QWidget> {
+class KS_PLATFORM_EXPORT TTabSheet : public TControlOf<QWidget> {
     Q_OBJECT
 public:
     // The sheet joins the page control as its last page.
@@ -40,7 +41,7 @@ private:
 // colour. TabFont is the font of the captions only; the sheets keep their parent's.
 // A click on a tab or Ctrl+Tab / Ctrl+Shift+Tab changes the page and fires OnChange;
 // setting ActivePage from code fires nothing.
-class TPageControl : public TControlOf<QWidget> {
+class KS_PLATFORM_EXPORT TPageControl : public TControlOf<QWidget> {
     Q_OBJECT
 public:
     explicit TPageControl(QWidget* parent = nullptr);

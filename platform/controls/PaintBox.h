@@ -2,6 +2,7 @@
 // A paint box: paints through OnPaint into a backing image of the part that can be
 // seen and reports the mouse.
 
+#include "KsPlatformExport.h"
 #include "controls/Controls.h"
 #include "graphics/Canvas.h"
 
@@ -28,7 +29,7 @@ namespace KsPlatform {
 // kept. An image that cannot be allocated is reported once through
 // Application->HandleException; until one can be had, OnPaint paints the exposed
 // part straight onto the widget.
-class TPaintBox : public QWidget {
+class KS_PLATFORM_EXPORT TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent = nullptr);

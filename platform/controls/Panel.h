@@ -1,6 +1,7 @@
 #pragma once
 // A panel whose border insets its children.
 
+#include "KsPlatformExport.h"
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
 
@@ -19,7 +20,7 @@ class TScrollBox;
 // flat one pixel in clWindowFrame, or a two-pixel sunken edge with Ctl3D) lies outside
 // the client area, so children placed by bounds sit inside it. Mouse input on the
 // panel stays with the panel.
-class TPanel : public QWidget {
+class KS_PLATFORM_EXPORT TPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A progress bar.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QProgressBar>
@@ -10,7 +11,7 @@ namespace KsPlatform {
 // A horizontal progress bar from Min to Max (0..100 at first). The control clamps:
 // Position stays within Min..Max whatever is set, and a range that shrinks past the
 // position pulls the position with it. Min equal to Max shows an empty bar.
-class TProgressBar : public TControlOf<QProgressBar> {
+class KS_PLATFORM_EXPORT TProgressBar : public TControlOf<QProgressBar> {
     Q_OBJECT
 public:
     explicit TProgressBar(QWidget* parent = nullptr);

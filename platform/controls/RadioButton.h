@@ -1,6 +1,7 @@
 #pragma once
 // A radio button, exclusive among the radio buttons of its parent.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 
 #include <QRadioButton>
@@ -10,7 +11,7 @@ namespace KsPlatform {
 // Checking one radio button unchecks the others on the same parent. OnClick runs when
 // the button becomes checked (by a click, the keyboard or from code); unchecking fires
 // nothing, and clicking the checked one again fires nothing.
-class TRadioButton : public TControlOf<QRadioButton> {
+class KS_PLATFORM_EXPORT TRadioButton : public TControlOf<QRadioButton> {
     Q_OBJECT
 public:
     explicit TRadioButton(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A spin edit holding a floating-point or a whole number.
 
+#include "KsPlatformExport.h"
 #include "base/SysUtils.h"
 #include "controls/SpinEdit.h"
 
@@ -13,7 +14,7 @@ enum TValueType : uint8_t { vtInteger, vtFloat };
 // MinValue and MaxValue bound it unless both are equal. Value reads the text, clamped
 // into the range; text that is not a number reads as MinValue. AsInteger is the value
 // with its fraction cut off.
-class TRxSpinEdit : public TCustomSpinEdit {
+class KS_PLATFORM_EXPORT TRxSpinEdit : public TCustomSpinEdit {
     Q_OBJECT
 public:
     explicit TRxSpinEdit(QWidget* parent = nullptr);

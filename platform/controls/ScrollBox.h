@@ -3,6 +3,7 @@
 // ranges from the far edge of the visible content, clamped positions, bars only
 // where needed.
 
+#include "KsPlatformExport.h"
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
 
@@ -19,7 +20,7 @@ class TPanel;
 class TScrollBox;
 
 // One axis of a scroll box.
-class TControlScrollBar {
+class KS_PLATFORM_EXPORT TControlScrollBar {
 public:
     int32_t Position() const;
     void SetPosition(int32_t value);  // clamped into 0 .. Range - client size
@@ -40,7 +41,7 @@ private:
 
 // A scroll box on QAbstractScrollArea. Its content is the TPanel children placed in
 // it; the scroll range per axis is the far edge of the visible content.
-class TScrollBox : public QAbstractScrollArea {
+class KS_PLATFORM_EXPORT TScrollBox : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)

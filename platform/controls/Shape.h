@@ -1,6 +1,7 @@
 #pragma once
 // A shape: a rectangle or an ellipse in a pen and a brush, filling its bounds.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Graphics.h"
 
@@ -15,7 +16,7 @@ enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, s
 // The outline is drawn in Pen, inset by half the pen width so that it stays inside the
 // bounds; the inside in Brush (a clear brush leaves the parent showing). A change of
 // the pen or the brush repaints. It takes no mouse input.
-class TShape : public TControlOf<QWidget> {
+class KS_PLATFORM_EXPORT TShape : public TControlOf<QWidget> {
     Q_OBJECT
 public:
     explicit TShape(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A speed button: a caption and/or a glyph, flat or raised, alone or in a group.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Picture.h"
 
@@ -18,7 +19,7 @@ namespace KsPlatform {
 // puts it down and lets the others up, so one of the group stays down; clicking the
 // down one again leaves it down unless AllowAllUp. A group of one with AllowAllUp
 // toggles. OnClick runs on every click; setting Down from code fires nothing.
-class TSpeedButton : public TControlOf<QToolButton> {
+class KS_PLATFORM_EXPORT TSpeedButton : public TControlOf<QToolButton> {
     Q_OBJECT
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 // Spin edits: an edit with up and down buttons that steps a number. TSpinEdit holds a
 // whole number; TRxSpinEdit (RxSpinEdit.h) a floating-point or whole number.
 
+#include "KsPlatformExport.h"
 #include "controls/Control.h"
 #include "graphics/Graphics.h"
 
@@ -15,7 +16,7 @@ namespace KsPlatform {
 // characters that can make a number accepted while typing, OnChange on every change
 // of the text (typed, stepped or set from code), the background colour, and stepping
 // by the up and down buttons and keys.
-class TCustomSpinEdit : public TControlOf<QAbstractSpinBox> {
+class KS_PLATFORM_EXPORT TCustomSpinEdit : public TControlOf<QAbstractSpinBox> {
     Q_OBJECT
 public:
     explicit TCustomSpinEdit(QWidget* parent);
@@ -51,7 +52,7 @@ private:
 // A whole-number spin edit. MinValue and MaxValue bound it unless both are equal (then
 // it is unbounded). Value reads the text: a whole decimal number, clamped into the
 // range; text that is not one (empty, a lone sign) reads as MinValue.
-class TSpinEdit : public TCustomSpinEdit {
+class KS_PLATFORM_EXPORT TSpinEdit : public TCustomSpinEdit {
     Q_OBJECT
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);

@@ -11,6 +11,7 @@
 //   the end radial; equal radials give the whole ellipse.
 // - A stroke is never thinner than one device pixel.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 #include "graphics/Graphics.h"
 #include "graphics/TextFormat.h"
@@ -32,7 +33,7 @@ enum class TArcKind : uint8_t { Arc, Pie, Chord };
 
 // The narrow interface of a drawing surface. Coordinates are device pixels of the
 // surface; every call carries the state it needs, so a surface keeps no state.
-class TCanvasSurface {
+class KS_PLATFORM_EXPORT TCanvasSurface {
 public:
     virtual ~TCanvasSurface() = default;
 
@@ -62,7 +63,7 @@ public:
 };
 
 // A canvas owns its pen, brush and font and a current position and draws on a surface.
-class TCanvas {
+class KS_PLATFORM_EXPORT TCanvas {
 public:
     TCanvas();  // no surface: measures but draws nothing
     explicit TCanvas(TCanvasSurface* surface);  // surface not owned

@@ -1,6 +1,7 @@
 #pragma once
 // Device contexts: what a device reports about itself, asked afresh on every query.
 
+#include "KsPlatformExport.h"
 #include <cstdint>
 
 namespace KsPlatform {
@@ -15,7 +16,7 @@ inline constexpr int PHYSICALHEIGHT = 111;
 inline constexpr int PHYSICALOFFSETX = 112;
 inline constexpr int PHYSICALOFFSETY = 113;
 
-class TDeviceContext {
+class KS_PLATFORM_EXPORT TDeviceContext {
 public:
     virtual ~TDeviceContext() = default;
     // The device's current value for a capability index; unknown indices give 0.
@@ -25,6 +26,6 @@ public:
 using HDC = const TDeviceContext*;
 
 // Asks the device; a null handle raises EPrinter.
-int32_t GetDeviceCaps(HDC dc, int index);
+KS_PLATFORM_EXPORT int32_t GetDeviceCaps(HDC dc, int index);
 
 }  // namespace KsPlatform

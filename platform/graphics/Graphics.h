@@ -1,6 +1,7 @@
 #pragma once
 // Colours, pens, brushes and fonts of the drawing model.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 
 #include <QColor>
@@ -62,25 +63,25 @@ inline constexpr bool IsSystemColor(TColor c) { return (static_cast<uint32_t>(c)
 inline constexpr TColor RGB(int r, int g, int b) { return TColor(r & 0xFF) | TColor((g & 0xFF) << 8) | TColor((b & 0xFF) << 16); }
 
 // Resolves system colours from the application palette; plain RGB passes through.
-TColor ColorToRGB(TColor color);
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
+KS_PLATFORM_EXPORT TColor ColorToRGB(TColor color);
+KS_PLATFORM_EXPORT QColor ToQColor(TColor color);
+KS_PLATFORM_EXPORT TColor FromQColor(const QColor& color);
 
 // A system colour as the classic desktop has it: black window text on a white window,
 // silver-grey button faces, a navy highlight, and so on. This is what a system colour
 // is on paper, whatever the desktop's palette, so that a page prints, exports and
 // shows the same everywhere. Plain RGB (and clNone) passes through.
-TColor ClassicSystemColor(TColor color);
+KS_PLATFORM_EXPORT TColor ClassicSystemColor(TColor color);
 
 // How far apart two colours stand in brightness: the ratio of their relative
 // luminances, each plus 0.05 (1 for equal brightness, 21 for black and white). System
 // colours are taken from the application palette. Marks that must be seen against
 // their surroundings want 3 or more.
-double ContrastRatio(TColor a, TColor b);
+KS_PLATFORM_EXPORT double ContrastRatio(TColor a, TColor b);
 
 // ---- Enumerations ---------------------------------------------------------------------
 namespace KsGraphics {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(KS_PLATFORM_EXPORT)
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 Q_ENUM_NS(TPenStyle)
@@ -166,7 +167,7 @@ inline TFontData OnPaper(TFontData font)
 
 // ---- TPen, TBrush, TFont -----------------------------------------------------------------
 // Value-like settings objects: Assign copies, OnChange fires on every real change.
-class TGraphicsObject : public TPersistent {
+class KS_PLATFORM_EXPORT TGraphicsObject : public TPersistent {
     Q_OBJECT
 public:
     using TPersistent::TPersistent;
@@ -176,7 +177,7 @@ protected:
     void Changed() { Fire(OnChange, this); }
 };
 
-class TPen : public TGraphicsObject {
+class KS_PLATFORM_EXPORT TPen : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(KsGraphics::TPenMode Mode READ Mode WRITE SetMode)
@@ -205,7 +206,7 @@ private:
     TPenData data_;
 };
 
-class TBrush : public TGraphicsObject {
+class KS_PLATFORM_EXPORT TBrush : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(KsGraphics::TBrushStyle Style READ Style WRITE SetStyle)
@@ -230,7 +231,7 @@ private:
 // Size (points) and Height (pixels) follow each other through PixelsPerInch:
 // Height = -Size * PixelsPerInch / 72, rounded half away from zero. Changing
 // PixelsPerInch alone changes neither.
-class TFont : public TGraphicsObject, public TStreamedObject {
+class KS_PLATFORM_EXPORT TFont : public TGraphicsObject, public TStreamedObject {
     Q_OBJECT
     Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -276,8 +277,8 @@ private:
 // the common desktop names ("Times New Roman", "Arial", "MS Sans Serif", ...) that are
 // not, the metric-compatible Liberation face that stands in for them. Other names are
 // returned as they are.
-QString ResolveFontFamily(const QString& name);
+KS_PLATFORM_EXPORT QString ResolveFontFamily(const QString& name);
 // The same against a given list of installed families.
-QString ResolveFontFamily(const QString& name, const QStringList& installed);
+KS_PLATFORM_EXPORT QString ResolveFontFamily(const QString& name, const QStringList& installed);
 
 }  // namespace KsPlatform

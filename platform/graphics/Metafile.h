@@ -2,6 +2,7 @@
 // Page pictures: a frame in device pixels and a flat, ordered vector of typed records,
 // each holding its operation, its arguments and the drawing state it needs.
 
+#include "KsPlatformExport.h"
 #include "graphics/Canvas.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Picture.h"
@@ -44,7 +45,7 @@ struct TMetaRecord {
     std::shared_ptr<const TTextLines> Lines;
 };
 
-class TMetafile : public TGraphic {
+class KS_PLATFORM_EXPORT TMetafile : public TGraphic {
 public:
     TMetafile() = default;
     TMetafile(const TMetafile& other) = default;
@@ -86,7 +87,7 @@ private:
 // A canvas that records into a metafile. Without a reference device it records
 // against the screen: its font starts at Screen's pixels per inch. The records reach
 // the metafile when the canvas is destroyed, which completes the picture.
-class TMetafileCanvas : public TCanvas {
+class KS_PLATFORM_EXPORT TMetafileCanvas : public TCanvas {
 public:
     explicit TMetafileCanvas(TMetafile* metafile, HDC referenceDevice = nullptr);
     ~TMetafileCanvas() override;
@@ -104,7 +105,7 @@ private:
 // formatted text is laid out once, here, as the painting surfaces lay it out, and
 // recorded with its lines: DrawText returns the height the text takes when played
 // (with DT_CALCRECT it only measures and records nothing). A placed metafile stays one record holding a copy of it.
-class TRecordingSurface : public TCanvasSurface {
+class KS_PLATFORM_EXPORT TRecordingSurface : public TCanvasSurface {
 public:
     explicit TRecordingSurface(std::vector<TMetaRecord>* sink);
     void Rectangle(const TRect& box, const TPenData& pen, const TBrushData& brush) override;

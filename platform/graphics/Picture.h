@@ -2,6 +2,7 @@
 // Graphics that a canvas can draw: bitmaps (and metafiles, see Metafile.h), and the
 // picture container that owns one of them.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 
 #include <QImage>
@@ -14,7 +15,7 @@ namespace KsPlatform {
 class TCanvas;
 class TCanvasSurface;
 
-class TGraphic {
+class KS_PLATFORM_EXPORT TGraphic {
 public:
     virtual ~TGraphic() = default;
     virtual int32_t Width() const = 0;
@@ -27,7 +28,7 @@ public:
     virtual void DrawOn(TCanvasSurface& surface, const TRect& dest) const = 0;
 };
 
-class TBitmap : public TGraphic {
+class KS_PLATFORM_EXPORT TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int32_t width, int32_t height);  // white, 32-bit RGB; EOutOfResources without the memory
@@ -56,7 +57,7 @@ private:
     std::unique_ptr<TCanvas> canvas_;
 };
 
-class TPicture : public TPersistent {
+class KS_PLATFORM_EXPORT TPicture : public TPersistent {
     Q_OBJECT
 public:
     explicit TPicture(QObject* parent = nullptr);

@@ -1,11 +1,12 @@
 #pragma once
 // The screen: its resolution and size.
 
+#include "KsPlatformExport.h"
 #include <cstdint>
 
 namespace KsPlatform {
 
-class TScreen {
+class KS_PLATFORM_EXPORT TScreen {
 public:
     // Logical pixels per inch of the display, read once at first use; tests set it.
     int32_t PixelsPerInch() const;
@@ -17,6 +18,6 @@ private:
     mutable int32_t ppi_ = 0;
 };
 
-extern TScreen* Screen;
+extern KS_PLATFORM_EXPORT TScreen* Screen;
 
 }  // namespace KsPlatform

@@ -1,6 +1,7 @@
 #pragma once
 // The system's print queues, through CUPS.
 
+#include "KsPlatformExport.h"
 #include "printing/Printer.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ namespace KsPlatform {
 // rendered into a temporary PDF of the queue's paper (drawing clipped to the printable
 // area) and submitted to the queue at EndJob; an aborted job submits nothing. CUPS
 // errors raise EPrinter with the server's message.
-class TCupsPrinterDevice : public TPrinterDevice {
+class KS_PLATFORM_EXPORT TCupsPrinterDevice : public TPrinterDevice {
 public:
     explicit TCupsPrinterDevice(QString queue);
     ~TCupsPrinterDevice() override;

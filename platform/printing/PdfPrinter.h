@@ -1,6 +1,7 @@
 #pragma once
 // The built-in "Print to PDF" device.
 
+#include "KsPlatformExport.h"
 #include "printing/Printer.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ enum class TPdfPaper { A4, Letter, Legal, A3, A5 };
 // a job without a title. A default name never replaces an existing file: the job then
 // takes "<name> (2).pdf", "<name> (3).pdf", ..., the first that is free; LastOutputFile
 // says which.
-class TPdfPrinterDevice : public TPrinterDevice {
+class KS_PLATFORM_EXPORT TPdfPrinterDevice : public TPrinterDevice {
 public:
     static constexpr int32_t kPixelsPerInch = 600;
     static constexpr int32_t kPaperWidth = 4960;   // 210 mm, portrait
@@ -70,6 +71,6 @@ private:
 };
 
 // The first built-in PDF printer among printer's devices; nullptr when it has none.
-TPdfPrinterDevice* FindPdfPrinter(const TPrinter& printer);
+KS_PLATFORM_EXPORT TPdfPrinterDevice* FindPdfPrinter(const TPrinter& printer);
 
 }  // namespace KsPlatform

@@ -1,6 +1,7 @@
 #pragma once
 // The system's print dialog choosing the application's printer.
 
+#include "KsPlatformExport.h"
 #include <QPageSize>
 #include <QString>
 
@@ -17,7 +18,7 @@ class TPrinter;
 // PDF printer when the dialog prints to a file, which then writes the file chosen on
 // the paper chosen (when it is one it offers). False on Cancel, changing nothing.
 // EPrinter while printing, or when the dialog names a printer the list does not hold.
-bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent = nullptr);
+KS_PLATFORM_EXPORT bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent = nullptr);
 
 // What the dialog starts from and what was chosen in it.
 struct TPrintDialogChoice {
@@ -31,6 +32,6 @@ struct TPrintDialogChoice {
 // the dialog, with the choice the dialog would start from; it may change it and
 // returns whether OK was pressed.
 using TPrintDialogHook = std::function<bool(TPrintDialogChoice& choice)>;
-void SetPrintDialogHook(TPrintDialogHook hook);
+KS_PLATFORM_EXPORT void SetPrintDialogHook(TPrintDialogHook hook);
 
 }  // namespace KsPlatform

@@ -1,6 +1,7 @@
 #pragma once
 // The application's printer object and the devices behind it.
 
+#include "KsPlatformExport.h"
 #include "graphics/Canvas.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Metafile.h"
@@ -19,7 +20,7 @@ namespace KsPlatform {
 // One output device. It describes its portrait sheet, asked afresh on every query;
 // the sheet in an orientation, and every capability, come from that description
 // turned by the one shared rule (SheetInOrientation).
-class TPrinterDevice {
+class KS_PLATFORM_EXPORT TPrinterDevice {
 public:
     virtual ~TPrinterDevice() = default;
     virtual QString Name() const = 0;
@@ -53,7 +54,7 @@ public:
     virtual void AbortJob() = 0;
 };
 
-class TPrinter : public TDeviceContext {
+class KS_PLATFORM_EXPORT TPrinter : public TDeviceContext {
 public:
     TPrinter();
     ~TPrinter() override;
@@ -114,6 +115,6 @@ private:
 };
 
 // The application's one printer object.
-TPrinter* Printer();
+KS_PLATFORM_EXPORT TPrinter* Printer();
 
 }  // namespace KsPlatform

@@ -1,6 +1,7 @@
 #pragma once
 // A printer's sheet as one value, and the one place where it is turned for landscape.
 
+#include "KsPlatformExport.h"
 #include "base/Classes.h"
 
 #include <cstdint>
@@ -32,10 +33,10 @@ struct TPrinterSheet {
 // quarter counter-clockwise (its top along the paper's left edge): the landscape left
 // border is the portrait bottom border, its top the portrait left, its right the
 // portrait top, its bottom the portrait right; sizes and resolutions exchange.
-TPrinterSheet SheetInOrientation(const TPrinterSheet& portrait, TPrinterOrientation orientation);
+KS_PLATFORM_EXPORT TPrinterSheet SheetInOrientation(const TPrinterSheet& portrait, TPrinterOrientation orientation);
 
 // One device capability of a sheet by its index (LOGPIXELSX ... PHYSICALOFFSETY);
 // 0 for any other index.
-int32_t SheetCapability(const TPrinterSheet& sheet, int index);
+KS_PLATFORM_EXPORT int32_t SheetCapability(const TPrinterSheet& sheet, int index);
 
 }  // namespace KsPlatform

@@ -15,6 +15,7 @@
 // Enumerations are written by value name, strings quoted, nested settings objects
 // (QObject* properties) as dotted paths.
 
+#include "KsPlatformExport.h"
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -24,19 +25,19 @@
 namespace KsPlatform {
 
 // Writes root's published properties.
-QString WriteComponent(const QObject* root, const QString& name);
+KS_PLATFORM_EXPORT QString WriteComponent(const QObject* root, const QString& name);
 
 // Applies stored values in declaration order (the order of the text as written by
 // WriteComponent), then calls the Loaded() invokable of the root once, if it has one.
 // Raises EConvertError on malformed text or an unknown property.
-void ReadComponent(const QString& text, QObject* root);
+KS_PLATFORM_EXPORT void ReadComponent(const QString& text, QObject* root);
 
 // Creates a control of a registered class from its stored text and reads it.
 using TComponentFactory = std::function<QObject*(QWidget* owner)>;
-void RegisterComponentClass(const QString& className, TComponentFactory factory);
+KS_PLATFORM_EXPORT void RegisterComponentClass(const QString& className, TComponentFactory factory);
 // Raises EConvertError for a class that is not registered or a faulty text (the
 // half-made component is deleted then).
-QObject* CreateComponentFromText(const QString& text, QWidget* owner);
+KS_PLATFORM_EXPORT QObject* CreateComponentFromText(const QString& text, QWidget* owner);
 
 template <class T>
 void RegisterComponentClass()
