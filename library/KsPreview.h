@@ -356,8 +356,13 @@ public:
     void ExportPdf(const QString& File);
     // Page (1-based) as an image at Dpi dots per inch, rendered afresh on white paper.
     // EListError for a page outside 1 .. PageCount, EInvalidOp for Dpi outside
-    // 1 .. kMaxImageDpi, EOutOfResources when the image cannot be allocated.
+    // 1 .. kMaxImageDpi; EOutOfResources, naming the size, for an image of more than
+    // kMaxImagePixels pixels or one whose memory cannot be had (never a null image).
+    // The image is held once: the rendering's own pixels are returned.
     static constexpr int32_t kMaxImageDpi = 2400;
+    // 2^28 pixels, 1 GiB at four bytes a pixel: an A4 page up to 1,600 dots per inch,
+    // A3 up to 1,100.
+    static constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
     QImage PageImage(int32_t Page, int32_t Dpi);
 
     // ---- mouse zoom and panning: handlers of PagePaintBox (KsPreviewMouse.cpp) ------------------
