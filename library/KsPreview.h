@@ -370,14 +370,26 @@ public:
     // ---- exports (KsPreviewExport.cpp) ------------------------------------------------------
     // Every page in order, one to a sheet, through a PDF printer of its own writing File
     // (the built-in PDF printer's paper and resolution, the preview's orientation). No
-    // print events fire. The file is complete or untouched: a file that cannot be
-    // written raises EPrinter naming it, and a failure part way leaves no partial file.
-    // The current page stays, rendered again. EPrinter while a job of this preview runs.
+    // print events fire. The file is complete or untouched: when ExportPdf returns,
+    // File holds the whole document; when it raises, the folder is exactly as it was
+    // (no partial file, no temporary, an earlier File kept). A file that cannot be
+    // written, or a write or the final commit that fails (a full disk, a file size
+    // limit), raises EPrinter naming it. EPrinter "Printing in progress", changing
+    // nothing, while a job of this preview or any job of the printer runs.
+    // The current page stays, rendered again for the application's printer. The export
+    // does not need that printer: when it does not answer (or there is none) the file
+    // is written all the same, the current page keeps its picture from the export, and
+    // the failure to render it again is reported through Application->HandleException.
     void ExportPdf(const QString& File);
     // Page (1-based) as an image at Dpi dots per inch, rendered afresh on white paper.
     // EListError for a page outside 1 .. PageCount, EInvalidOp for Dpi outside
-    // 1 .. kMaxImageDpi, EOutOfResources when the image cannot be allocated.
+    // 1 .. kMaxImageDpi; EOutOfResources, naming the size, for an image of more than
+    // kMaxImagePixels pixels or one whose memory cannot be had (never a null image).
+    // The image is held once: the rendering's own pixels are returned.
     static constexpr int32_t kMaxImageDpi = 2400;
+    // 2^28 pixels, 1 GiB at four bytes a pixel: an A4 page up to 1,600 dots per inch,
+    // A3 up to 1,100.
+    static constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
     QImage PageImage(int32_t Page, int32_t Dpi);
 
     // ---- mouse zoom and panning: handlers of PagePaintBox (KsPreviewMouse.cpp) ------------------

@@ -3,14 +3,58 @@
 #include "KsPreview.h"
 
 #include "base/SysUtils.h"
+#include "controls/Forms.h"
 #include "graphics/Picture.h"
 #include "printing/PdfPrinter.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 using namespace KsPlatform;
+
+namespace {
+
+// An export's hold on the printer and on the preview's job flag: the export's own
+// device in place of the printer's, and the flag set, until the scope ends; then a job
+// left open goes (its device discards what it wrote) and both are as they were.
+class TExportScope {
+public:
+    TExportScope(TPrinter* printer, TPrinterDevice* device, bool& running)
+        : printer_(printer), running_(running), wasRunning_(running), savedTitle_(printer->Title)
+    {
+        // Refused while the printer runs a job, the host's own or another preview's:
+        // nothing has changed then.
+        printer_->SetDeviceOverride(device);
+        running_ = true;
+    }
+    ~TExportScope()
+    {
+        // The printer ran no job when the scope began, so a job open now is the export's.
+        try {
+            printer_->Abort();
+        } catch (...) {
+        }
+        try {
+            printer_->SetDeviceOverride(nullptr);
+        } catch (...) {
+        }
+        printer_->Title = savedTitle_;
+        running_ = wasRunning_;
+    }
+    TExportScope(const TExportScope&) = delete;
+    TExportScope& operator=(const TExportScope&) = delete;
+
+private:
+    TPrinter* printer_;
+    bool& running_;
+    bool wasRunning_;
+    QString savedTitle_;
+};
+
+}  // namespace
 
 void TKsPreview::ExportPdf(const QString& File)
 {
@@ -24,41 +68,43 @@ void TKsPreview::ExportPdf(const QString& File)
     }
     TPrinter* printer = printer_;
     const int32_t savedPage = currentPage_;
-    const QString savedTitle = printer->Title;
-    printingJob_ = true;
-    printer->SetDeviceOverride(&device);
-    // The printer back on its own device and the page the host had, rendered for it.
-    const auto restore = [&] {
-        printer->SetDeviceOverride(nullptr);
-        printer->Title = savedTitle;
-        printingJob_ = false;
-        currentPage_ = savedPage;
-        RenderPage(true);
-    };
+    bool pagesRendered = false;
+    std::exception_ptr failure;
     try {
+        TExportScope scope(printer, &device, printingJob_);
         printer->Title = QFileInfo(File).completeBaseName();
         printer->BeginDoc();
         for (int32_t i = 0; i < PageCount(); ++i) {
             currentPage_ = i + 1;
+            pagesRendered = true;
             RenderPage(false);
             if (i > 0) printer->NewPage();
             // The physical page's corner on the paper's corner.
             printer->Canvas()->Draw(-LeftMargin(), -TopMargin(), currentMetafile_);
         }
+        // The file takes its place here, complete, or EndDoc raises and it is untouched.
         printer->EndDoc();
     } catch (...) {
-        // The device discards its temporary file: the target is as it was.
-        try {
-            printer->Abort();
-        } catch (...) {
-        }
-        try {
-            restore();
-        } catch (...) {
-        }
-        throw;
+        failure = std::current_exception();
     }
-    restore();
+    if (pagesRendered) {
+        // The host's page again, rendered for the application's printer. A printer that
+        // does not answer keeps the page's picture from the export; that is reported,
+        // and takes back neither a written file nor the export's own failure.
+        currentPage_ = savedPage;
+        if (savedPage >= 1 && savedPage <= PageCount()) currentMetafile_ = pages_[size_t(savedPage) - 1].get();
+        try {
+            RenderPage(true);
+        } catch (const std::exception& error) {
+            if (!failure) {
+                try {
+                    Application->HandleException(error);
+                } catch (...) {
+                }
+            }
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
@@ -84,11 +130,21 @@ QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
     currentPage_ = savedPage;
     if (Page != savedPage) RenderPage(false);
 
-    const int32_t width = std::max(1, RoundToInt32(Extended(page.Width()) * Dpi / ppiX));
-    const int32_t height = std::max(1, RoundToInt32(Extended(page.Height()) * Dpi / ppiY));
-    TBitmap bitmap(width, height);  // white paper
-    bitmap.Canvas()->StretchDraw(Rect(0, 0, width, height), &page);
-    QImage image = bitmap.Image().copy();
+    // The size is checked against the budget before anything is allocated; each side
+    // is at most 2^31 x 2400 here, so it and the product of two in-budget sides fit 64 bits.
+    const int64_t width = std::max<int64_t>(1, std::llrint(Extended(page.Width()) * Dpi / ppiX));
+    const int64_t height = std::max<int64_t>(1, std::llrint(Extended(page.Height()) * Dpi / ppiY));
+    if (width > kMaxImagePixels || height > kMaxImagePixels || width * height > kMaxImagePixels)
+        throw EOutOfResources(QStringLiteral("A page image of %1 x %2 pixels is larger than the %3 pixels a page "
+                                             "image may have")
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(kMaxImagePixels));
+    TBitmap bitmap{int32_t(width), int32_t(height)};  // white paper; EOutOfResources without the memory
+    bitmap.Canvas()->StretchDraw(Rect(0, 0, int32_t(width), int32_t(height)), &page);
+    // The bitmap's own pixels, not a copy of them: the image is held once (and, held
+    // only here, takes its resolution without being copied either).
+    QImage image = bitmap.TakeImage();
     image.setDotsPerMeterX(qRound(Dpi / 0.0254));
     image.setDotsPerMeterY(qRound(Dpi / 0.0254));
     return image;

@@ -4,6 +4,8 @@
 
 #include "base/SysUtils.h"
 #include "printing/PdfPrinter.h"
+#include "ChildProcess.h"
+#include "controls/Forms.h"
 #include "PdfReadback.h"
 #include "TestSupport.h"
 
@@ -14,7 +16,9 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace KsPlatform;
 
@@ -44,7 +48,11 @@ protected:
         preview->AfterPrint = [this](QObject*) { ++events; };
         preview->OnZoom = [this](QObject*) { ++events; };
     }
-    void TearDown() override { preview.reset(); }
+    void TearDown() override
+    {
+        Application->OnException = nullptr;
+        preview.reset();
+    }
 
     // The square of a rendered page, in pixels of the rendering.
     static QRect Mark(const QImage& image) { return DarkBounds(image); }
@@ -166,6 +174,74 @@ TEST_F(ExportTest, AnExportDuringAJobIsRefused)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+// A printer running a job (here the host's own) refuses the export before anything
+// changes; afterwards the preview exports and prints as before, and the host's job
+// goes on untouched.
+TEST_F(ExportTest, AnExportRefusedByARunningJobLeavesThePreviewFreeToPrintAndExport)
+{
+    const QString file = dir.File(QStringLiteral("refused.pdf"));
+    Printer()->BeginDoc();
+    try {
+        preview->ExportPdf(file);
+        ADD_FAILURE() << "no error";
+    } catch (const EPrinter& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Printing in progress"))) << e.what();
+    }
+    EXPECT_FALSE(preview->PrintingJob());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(Printer()->Printing()) << "the host's job runs on";
+    EXPECT_EQ(Printer()->DeviceOverride(), nullptr);
+    Printer()->EndDoc();
+    EXPECT_EQ(scope.Device()->Log(), (QStringList{"BeginDoc", "EndDoc"}));
+
+    preview->ExportPdf(file);
+    EXPECT_EQ(ReadPdfInfo(file).Pages, 3);
+    preview->SetPrintProgressBox(false);
+    scope.Device()->ClearLog();
+    preview->Print();
+    EXPECT_EQ(scope.Device()->Sheets().size(), 3u);
+    EXPECT_EQ(scope.Device()->Log().last(), QStringLiteral("EndDoc"));
+}
+
+// The export needs only its own PDF printer. When the application's printer does not
+// answer (or there is none), the file is written all the same, the current page keeps
+// its number and picture, and the page that could not be rendered again is reported.
+TEST_F(ExportTest, AnExportWritesTheFileWhenTheApplicationsPrinterCannotBeAsked)
+{
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    const struct {
+        const char* name;
+        bool removeDevices;  // else the printer stops answering
+    } cases[] = {{"a printer that stops answering", false}, {"no printer at all", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        if (c.removeDevices) {
+            Printer()->SetDevices({}, -1);
+        } else {
+            scope.Device()->FailQueries = true;
+        }
+        const QString file = dir.File(QStringLiteral("unasked.pdf"));
+        QFile::remove(file);
+        EXPECT_NO_THROW(preview->ExportPdf(file));
+        const PdfInfo info = ReadPdfInfo(file);
+        ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+        EXPECT_EQ(info.Pages, 3);
+        QString error;
+        const QImage page2 = RenderPdfPage(file, 2, 150, &error);
+        ASSERT_FALSE(page2.isNull()) << error.toStdString();
+        ExpectNear(Mark(page2), Scaled(SquareOf(2), 0.25), 2);
+        EXPECT_EQ(preview->CurrentPage(), 2);
+        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+        EXPECT_EQ(reports.size(), 1) << reports.join(u'|').toStdString();
+        EXPECT_FALSE(preview->PrintingJob());
+        EXPECT_EQ(Printer()->DeviceOverride(), nullptr);
+        EXPECT_EQ(events, 0);
+    }
+    Application->OnException = nullptr;
+}
+
 // ---- page image ------------------------------------------------------------------------------
 
 TEST_F(ExportTest, APageImageIsThePageAtTheResolutionAsked)
@@ -212,6 +288,96 @@ TEST_F(ExportTest, APageImageRefusesPagesAndResolutionsOutOfRange)
         EXPECT_THROW(preview->PageImage(1, dpi), EInvalidOp);
     }
     EXPECT_EQ(preview->CurrentPage(), 2);
+}
+
+// Beyond kMaxImagePixels nothing is allocated: the image is refused, naming its size,
+// and the view is as it was.
+TEST_F(ExportTest, APageImageBeyondThePixelBudgetIsRefusedNamingItsSize)
+{
+    const struct {
+        const char* name;
+        int32_t sheetWidth;  // pixels at 600 per inch; the A4 height stays
+        int dpi;
+        const char* size;
+    } cases[] = {
+        {"A4 at 2400 dots per inch: 557 million pixels", 4960, 2400, "19840 x 28064"},
+        {"a side beyond 32 bits", 1'000'000'000, 2400, "4000000000 x 28064"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.Device()->Caps().PhysicalWidth = c.sheetWidth;
+        try {
+            const QImage image = preview->PageImage(1, c.dpi);
+            ADD_FAILURE() << "an image of " << image.width() << " x " << image.height();
+        } catch (const EOutOfResources& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.size))) << e.what();
+            EXPECT_TRUE(message.contains(QString::number(TKsPreview::kMaxImagePixels))) << e.what();
+        }
+        EXPECT_EQ(preview->CurrentPage(), 2);
+        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    }
+    EXPECT_EQ(events, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The address space this process has mapped, in bytes (VmSize).
+uint64_t MappedBytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    uint64_t kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmSize: %lu kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb * 1024;
+}
+
+// With memory for one page image and not for two, the image is returned: it is held
+// once. With less than one, EOutOfResources, never a null image. In a child process
+// whose address space is limited (the sanitizer reserves more than any such limit).
+TEST_F(ExportTest, APageImageNeedsMemoryForOneImageAndRaisesWithoutIt)
+{
+#ifdef KS_ADDRESS_SANITIZER
+    GTEST_SKIP() << "an address space limit cannot be set under the address sanitizer";
+#else
+    constexpr uint64_t kImageBytes = uint64_t(4960) * 7016 * 4;  // A4 at 600 dots per inch
+    preview->PageImage(2, 600);  // what the rendering needs besides the image is mapped now
+    const struct {
+        const char* name;
+        double images;  // the room given beyond what is mapped, in images
+        const char* expected;
+    } cases[] = {
+        {"room for one and a half", 1.5, "4960 x 7016"},
+        {"room for half of one", 0.5, "EOutOfResources"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildOutcome child = RunInChildProcess([&] {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = rlim_t(MappedBytes() + uint64_t(c.images * double(kImageBytes)));
+            setrlimit(RLIMIT_AS, &limit);
+            try {
+                const QImage image = preview->PageImage(2, 600);
+                return image.isNull() ? QStringLiteral("a null image")
+                                      : QStringLiteral("%1 x %2").arg(image.width()).arg(image.height());
+            } catch (const EOutOfResources& e) {
+                return QStringLiteral("EOutOfResources: ") + QString::fromUtf8(e.what());
+            }
+        });
+        ASSERT_TRUE(child.Exited) << child.Output.toStdString();
+        EXPECT_TRUE(child.Output.startsWith(QString::fromUtf8(c.expected))) << child.Output.toStdString();
+    }
+#endif
 }
 
 }  // namespace

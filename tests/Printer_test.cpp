@@ -9,6 +9,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Metafile.h"
+#include "ChildProcess.h"
 #include "PdfReadback.h"
 #include "TestSupport.h"
 
@@ -706,4 +707,57 @@ TEST_F(PdfPrinterDefaultName, AChosenOutputFileIsReplacedAsAsked)
     EXPECT_EQ(device_->LastOutputFile(), chosen);
     EXPECT_TRUE(Read(QStringLiteral("chosen.pdf")).startsWith("%PDF"));
     EXPECT_EQ(Files(), QStringList{"chosen.pdf"});
+}
+
+// A disk that fills part way: EndDoc (or the NewPage that meets it) raises EPrinter
+// naming the file, the file chosen keeps what it held, and a default name taken for the
+// job is given back. The job runs in a child process held to 4 KB a file; with the
+// text on its sheets the PDF takes more than that and less than a file's write buffer.
+TEST_F(PdfPrinterDefaultName, AFullDiskRaisesNamingTheFileAndLeavesEveryFileAsItWas)
+{
+    Write(QStringLiteral("chosen.pdf"), "the chosen file before");
+    Write(QStringLiteral("KsPreview.pdf"), "taken");
+    const struct {
+        const char* name;
+        const char* outputFile;  // nullptr: the default name
+        const char* written;     // the file the job writes
+        int sheets;
+    } cases[] = {
+        {"a chosen file, the disk full at the end", "chosen.pdf", "chosen.pdf", 3},
+        {"a chosen file, the disk full part way", "chosen.pdf", "chosen.pdf", 40},
+        {"the default name, the disk full at the end", nullptr, "KsPreview (2).pdf", 3},
+    };
+    const QStringList before = Files();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_->SetOutputFile(c.outputFile ? dir_.File(QString::fromUtf8(c.outputFile)) : QString());
+        const ChildOutcome child = RunInChildProcess([&] {
+            LimitFileSize(4096);
+            printer_.Title.clear();
+            try {
+                printer_.BeginDoc();
+                for (int sheet = 0; sheet < c.sheets; ++sheet) {
+                    if (sheet > 0) printer_.NewPage();
+                    for (int line = 0; line < 12; ++line)
+                        printer_.Canvas()->TextOut(100, 100 + 80 * line,
+                                                   QStringLiteral("sheet %1, line %2 of the job").arg(sheet).arg(line));
+                }
+                printer_.EndDoc();
+            } catch (const EPrinter& e) {
+                return QStringLiteral("EPrinter: ") + QString::fromUtf8(e.what());
+            }
+            return QStringLiteral("completed");
+        });
+        ASSERT_TRUE(child.Exited) << child.Output.toStdString();
+        EXPECT_TRUE(child.Output.startsWith(QStringLiteral("EPrinter: ")) &&
+                    child.Output.contains(dir_.File(QString::fromUtf8(c.written))))
+            << child.Output.toStdString();
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(Read(QStringLiteral("chosen.pdf")), QByteArray("the chosen file before"));
+        EXPECT_EQ(Read(QStringLiteral("KsPreview.pdf")), QByteArray("taken"));
+    }
+    // Without the limit the same job completes.
+    device_->SetOutputFile(dir_.File(QStringLiteral("chosen.pdf")));
+    Print(QString());
+    EXPECT_EQ(ReadPdfInfo(dir_.File(QStringLiteral("chosen.pdf"))).Pages, 1);
 }

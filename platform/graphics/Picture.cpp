@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <utility>
+
 namespace KsPlatform {
 
 namespace {
@@ -111,6 +113,8 @@ void TBitmap::SaveToFile(const QString& fileName) const
     if (image_.isNull() || !image_.save(fileName, format.isEmpty() ? nullptr : format.constData()))
         throw EInvalidGraphic(QStringLiteral("Cannot write the picture \"%1\"").arg(fileName));
 }
+
+QImage TBitmap::TakeImage() { return std::exchange(image_, QImage()); }
 
 TCanvas* TBitmap::Canvas()
 {

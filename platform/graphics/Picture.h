@@ -49,6 +49,8 @@ public:
     void SaveToFile(const QString& fileName) const;
 
     const QImage& Image() const { return image_; }
+    // Hands the pixels over without a copy; the bitmap is empty afterwards.
+    QImage TakeImage();
     // A canvas that draws into this bitmap (created on first use).
     TCanvas* Canvas();
 

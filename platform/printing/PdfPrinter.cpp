@@ -8,15 +8,55 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include <utility>
 
 namespace KsPlatform {
 
+namespace {
+
+// The writer's output: every write goes to the save file whole, or the job's file is
+// marked failed. The PDF writer takes no notice of a failed or short write (a full
+// disk, a file size limit), so it is noticed here.
+class TCheckedOutput : public QIODevice {
+public:
+    explicit TCheckedOutput(QSaveFile* file) : file_(file) { open(QIODevice::WriteOnly); }
+    bool Failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (failed_) return -1;
+        qint64 done = 0;
+        while (done < length) {
+            const qint64 n = file_->write(data + done, length - done);
+            if (n <= 0) {
+                failed_ = true;
+                return -1;
+            }
+            done += n;
+        }
+        return length;
+    }
+
+private:
+    QSaveFile* file_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
 struct TPdfPrinterDevice::Job {
     // Written beside the target and renamed over it at commit, so the target only
     // ever holds a complete document.
     QSaveFile file;
+    TCheckedOutput output{&file};
     std::unique_ptr<TPdfSheetWriter> writer;
     // A default name taken for this job: created empty at the start, so that no other
     // job takes it, and removed again when the job does not complete.
@@ -47,6 +87,18 @@ QString ReserveFreeName(const QString& path)
             throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(candidate, file.errorString()));
     }
     throw EPrinter(QStringLiteral("Cannot create the file \"%1\": every numbered name is taken").arg(path));
+}
+
+[[noreturn]] void RaiseWriteError(const QSaveFile& file, const QString& reason = QString())
+{
+    throw EPrinter(QStringLiteral("Cannot write the file \"%1\": %2")
+                       .arg(file.fileName(), reason.isEmpty() ? file.errorString() : reason));
+}
+
+// Raises when a write to the job's file has failed.
+void RaiseOnWriteError(const QSaveFile& file, const TCheckedOutput& output)
+{
+    if (output.Failed() || file.error() != QFileDevice::NoError) RaiseWriteError(file);
 }
 
 }  // namespace
@@ -135,22 +187,20 @@ void TPdfPrinterDevice::BeginJob(const QString& title, TPrinterOrientation orien
     // A file named by OutputFile is replaced; a default name never replaces a file
     // that is there already: the next free numbered name is taken instead.
     const QString reserved = outputFile_.isEmpty() ? ReserveFreeName(OutputFileFor(title)) : QString();
+    // A job that does not start gives the name back.
+    auto release = qScopeGuard([&] {
+        if (!reserved.isEmpty()) QFile::remove(reserved);
+    });
     const QString target = reserved.isEmpty() ? OutputFileFor(title) : reserved;
     auto job = std::make_unique<Job>(target);
     job->reserved = reserved;
-    if (!job->file.open(QIODevice::WriteOnly)) {
-        if (!reserved.isEmpty()) QFile::remove(reserved);
+    if (!job->file.open(QIODevice::WriteOnly))
         throw EPrinter(QStringLiteral("Cannot create the file \"%1\": %2").arg(target, job->file.errorString()));
-    }
-    try {
-        const QRect printable = PrintableArea(*this, orientation);
-        job->writer = std::make_unique<TPdfSheetWriter>(&job->file, QPageSize(PaperSizeOf(paper_).id), pixelsPerInch_,
-                                                        orientation, printable, title);
-    } catch (...) {
-        job->file.cancelWriting();
-        if (!reserved.isEmpty()) QFile::remove(reserved);
-        throw;
-    }
+    const QRect printable = PrintableArea(*this, orientation);
+    job->writer = std::make_unique<TPdfSheetWriter>(&job->output, QPageSize(PaperSizeOf(paper_).id), pixelsPerInch_,
+                                                    orientation, printable, title);
+    RaiseOnWriteError(job->file, job->output);
+    release.dismiss();
     job_ = std::move(job);
 }
 
@@ -160,18 +210,41 @@ void TPdfPrinterDevice::NewSheet()
 {
     if (!job_) RaiseNotPrinting();
     job_->writer->NewSheet();
+    // A write that failed (a full disk, a file size limit) ends the job here, rather
+    // than at its end after every sheet was drawn in vain.
+    RaiseOnWriteError(job_->file, job_->output);
 }
 
 void TPdfPrinterDevice::EndJob()
 {
     if (!job_) RaiseNotPrinting();
     std::unique_ptr<Job> job = std::move(job_);
-    job->writer->Finish();
-    job->writer.reset();
-    if (!job->file.commit()) {
+    // However the job ends from here, a file it did not complete is discarded and a
+    // name taken for it given back.
+    bool committed = false;
+    const auto discard = qScopeGuard([&] {
+        if (committed) return;
+        job->writer.reset();
+        job->file.cancelWriting();
         if (!job->reserved.isEmpty()) QFile::remove(job->reserved);
-        throw EPrinter(QStringLiteral("Cannot write the file \"%1\": %2").arg(job->file.fileName(), job->file.errorString()));
+    });
+    try {
+        job->writer->Finish();
+    } catch (const EPrinter&) {
+        throw EPrinter(QStringLiteral("Cannot complete the file \"%1\"").arg(job->file.fileName()));
     }
+    job->writer.reset();
+    // Everything written is flushed and on the disk before the file replaces the old
+    // one: the save file's commit does not notice a failure of its last buffered write.
+    if (!job->file.flush()) {
+        // A short write gives no reason; the attempt to write the rest gives the system's.
+        job->file.flush();
+        RaiseWriteError(job->file);
+    }
+    RaiseOnWriteError(job->file, job->output);
+    if (::fsync(job->file.handle()) != 0) RaiseWriteError(job->file, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!job->file.commit()) RaiseWriteError(job->file);
+    committed = true;
     lastOutputFile_ = job->file.fileName();
 }
 

@@ -17,7 +17,10 @@ enum class TPdfPaper { A4, Letter, Legal, A3, A5 };
 // 297 mm = 4960 x 7016 pixels) with the unprintable border of a typical laser printer,
 // 1/6 inch (100 pixels) on every side; drawing outside the printable area is clipped,
 // as on a printer. The job is written to a temporary file beside the output and moved
-// into place at EndJob; an aborted job leaves nothing behind.
+// into place at EndJob; an aborted job leaves nothing behind. Every write, the flush to
+// the disk and the move are checked: one that fails (a full disk, a file size limit)
+// raises EPrinter naming the file, at the NewSheet or EndJob that meets it, and the job
+// is discarded as an aborted one is, the output file as it was.
 //
 // Paper and resolution can be chosen. At 600 pixels per inch the sheets are A4
 // 4960 x 7016, A3 7016 x 9920 and A5 3508 x 4960 (each the next one halved), Letter
