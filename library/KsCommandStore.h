@@ -277,8 +277,11 @@ public:
     // and kept, where it is, until the records next change (Append, RemoveLast, Clear;
     // Swap takes them along). The renderer reads in place and never builds these, so
     // they cost nothing until a host reads the list, and then about a record's size
-    // for each record read. EListError outside 0 .. Size() - 1.
+    // for each record read. Reading builds them: readers on several threads need a
+    // lock. EListError outside 0 .. Size() - 1.
     const TKsMetaFileRec& Listed(size_t Index) const;
+    // The store's own picture of record Index (null for other kinds); EListError
+    // outside 0 .. Size() - 1.
     const KsPlatform::TPicture* StoredPicture(size_t Index) const;
 
 private:
