@@ -9,6 +9,7 @@
 //   Record      one page of 58 primitives recorded in the drawing state as it stands
 //               (the document is cleared every 500 pages, outside the timing);
 //   Render      RenderPage of the current page (its metafile rebuilt);
+//   ListCommands/C  a walk through Commands, after a change (C = 1) or again (C = 0);
 //   Paint/Z     one paint of the current page at zoom Z: OnPaint into the backing
 //               image, nothing else;
 //   PageChange  the next page, events until idle, and a grab (the side-by-side step);
@@ -104,6 +105,29 @@ void BM_Render(benchmark::State& state)
     for (auto _ : state) preview.RenderPage(false);
 }
 BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond);
+
+// A walk through Commands reading each record's position and text: Arg 1 right after a
+// command was recorded (every record listed afresh), Arg 0 again with nothing changed.
+void BM_ListCommands(benchmark::State& state)
+{
+    auto side = MakeKsPreviewSide();
+    side->Build(kPages, 100);
+    TKsPreview& preview = *static_cast<TKsPreview*>(side->Widget());
+    const bool afterAChange = state.range(0) != 0;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        if (afterAChange) {
+            state.PauseTiming();
+            preview.Rectangle(1, 1, 2, 2, ksPixels, false);
+            state.ResumeTiming();
+        }
+        for (const auto& rec : preview.Commands()) sum += rec->X1 + rec->Text.size();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * int64_t(preview.Commands().size()));
+    side->Close();
+}
+BENCHMARK(BM_ListCommands)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_Paint(benchmark::State& state)
 {

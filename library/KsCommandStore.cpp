@@ -59,6 +59,9 @@ void TKsCommandStore::Swap(TKsCommandStore& Other) noexcept
     states_.swap(Other.states_);
     names_.swap(Other.names_);
     std::swap(lastState_, Other.lastState_);
+    listed_.swap(Other.listed_);
+    std::swap(lastListed_, Other.lastListed_);
+    std::swap(lastListedNo_, Other.lastListedNo_);
 }
 
 void TKsCommandStore::AddPage() { pages_.emplace_back(); }
@@ -164,6 +167,7 @@ void TKsCommandStore::Append(TKsNewCommand&& C)
         page.Runs.push_back({uint32_t(index), 0});
 
     // From here on nothing fails.
+    DropListed();
     ++page.Runs.back().Count;
     ++page.Count;
     const TBox box{C.X1, C.Y1, C.X2, C.Y2};
@@ -205,6 +209,7 @@ void TKsCommandStore::Append(TKsNewCommand&& C)
 
 void TKsCommandStore::RemoveLast() noexcept
 {
+    DropListed();
     const TSlot slot = slots_[Size() - 1];
     switch (slot.Kind) {
     case kKsRectangle:
@@ -340,8 +345,33 @@ TKsMetaFileRec TKsCommandStore::Materialise(const TKsStoredRecord& r)
 TKsCommandRef TKsCommandStore::Ref(size_t Index) const
 {
     if (Index >= Size()) RaiseListIndexError(int64_t(Index));
-    const TKsStoredRecord r = Read(Index);
-    return {Materialise(r), r.Picture};
+    return {*this, Index};
+}
+
+const TKsMetaFileRec& TKsCommandStore::Listed(size_t Index) const
+{
+    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
+    const size_t chunkNo = Index / kListedChunk;
+    // A walk through the list reads a chunk's records one after another.
+    if (!lastListed_ || lastListedNo_ != chunkNo) {
+        lastListed_ = &listed_[chunkNo];
+        lastListedNo_ = chunkNo;
+    }
+    std::optional<TKsMetaFileRec>& rec = (*lastListed_)[Index % kListedChunk];
+    if (!rec) rec.emplace(Materialise(Read(Index)));
+    return *rec;
+}
+
+const TPicture* TKsCommandStore::StoredPicture(size_t Index) const
+{
+    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
+    return Read(Index).Picture;
+}
+
+void TKsCommandStore::DropListed() noexcept
+{
+    lastListed_ = nullptr;
+    if (!listed_.empty()) listed_.clear();
 }
 
 TKsCommandRef TKsCommandList::operator[](size_t Index) const { return store_->Ref(Index); }

@@ -14,7 +14,8 @@
 // one go is one run, whatever its length.
 //
 // Readers see a record either in place (TKsStoredRecord, what the renderer draws from)
-// or materialised as the public TKsMetaFileRec (Record, and the Commands view).
+// or materialised as the public TKsMetaFileRec: a copy of the caller's own (Record), or
+// the copy the list view hands out by reference (Listed), kept until the records change.
 
 #include "KsPreviewExport.h"
 #include "KsTypes.h"
@@ -25,10 +26,12 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -160,26 +163,30 @@ private:
     size_t count_ = 0;
 };
 
-// A record materialised from the store: used as a pointer to a TKsMetaFileRec
-// (Commands()[i]->Page), or dereferenced to one.
-class KS_PREVIEW_EXPORT TKsCommandRef {
-public:
-    TKsCommandRef(TKsMetaFileRec Rec, const KsPlatform::TPicture* Stored) : rec_(std::move(Rec)), stored_(Stored) {}
-    const TKsMetaFileRec* operator->() const { return &rec_; }
-    const TKsMetaFileRec& operator*() const& { return rec_; }
-    TKsMetaFileRec operator*() && { return std::move(rec_); }
-    // The store's own picture of a picture record (null otherwise); Picture above is a
-    // copy of it sharing its pixels.
-    const KsPlatform::TPicture* StoredPicture() const { return stored_; }
-
-private:
-    TKsMetaFileRec rec_;
-    const KsPlatform::TPicture* stored_;
-};
-
 class TKsCommandStore;
 
-// Every record of every page in recording order: a read-only view of a store.
+// One record of the list view: used as a pointer to a TKsMetaFileRec
+// (Commands()[i]->Page) or dereferenced to one. What -> and * give is the store's
+// listed copy of the record (see TKsCommandStore::Listed), so it and every reference or
+// pointer into it (Text, Font.Name, Picture.get()) outlive the handle and stay valid
+// until the store's records next change. The handle names a record number: used after
+// a change, it shows the record now at that number, or raises EListError.
+class KS_PREVIEW_EXPORT TKsCommandRef {
+public:
+    TKsCommandRef(const TKsCommandStore& Store, size_t Index) : store_(&Store), index_(Index) {}
+    const TKsMetaFileRec* operator->() const { return &**this; }
+    const TKsMetaFileRec& operator*() const;
+    // The store's own picture of a picture record (null otherwise); Picture above is a
+    // copy of it sharing its pixels.
+    const KsPlatform::TPicture* StoredPicture() const;
+
+private:
+    const TKsCommandStore* store_;
+    size_t index_;
+};
+
+// Every record of every page in recording order: a read-only view of a store whose
+// elements are handles on the records it lists.
 class KS_PREVIEW_EXPORT TKsCommandList {
 public:
     class const_iterator {
@@ -263,13 +270,25 @@ public:
     // Everything freed: records, pages and states.
     void Clear() noexcept;
     TKsStoredRecord Read(size_t Index) const;
-    // Index must be below Size().
+    // A record of the caller's own; Index must be below Size().
     TKsMetaFileRec Record(size_t Index) const;
+    // A handle on record Index for the list view; EListError outside 0 .. Size() - 1.
     TKsCommandRef Ref(size_t Index) const;
+    // The record materialised for the list view: built the first time it is asked for
+    // and kept, where it is, until the records next change (Append, RemoveLast, Clear;
+    // Swap takes them along). The renderer reads in place and never builds these, so
+    // they cost nothing until a host reads the list, and then about a record's size
+    // for each record read. Reading builds them: readers on several threads need a
+    // lock. EListError outside 0 .. Size() - 1.
+    const TKsMetaFileRec& Listed(size_t Index) const;
+    // The store's own picture of record Index (null for other kinds); EListError
+    // outside 0 .. Size() - 1.
+    const KsPlatform::TPicture* StoredPicture(size_t Index) const;
 
 private:
     // The public record of a stored one, with a picture of its own sharing the pixels.
     static TKsMetaFileRec Materialise(const TKsStoredRecord& Stored);
+    void DropListed() noexcept;
     struct TSlot {
         uint32_t Payload;  // index in the pool of the kind
         uint32_t Page;
@@ -321,7 +340,17 @@ private:
     std::vector<const TKsDrawState*> states_;  // keys of stateIds_, by number
     QSet<QString> names_;                      // the font names of states_
     uint32_t lastState_ = UINT32_MAX;          // the state InternState gave last
+
+    // The records listed so far, by chunks of consecutive record numbers that are built
+    // as they are first read; map nodes never move, so neither do the records in them.
+    static constexpr size_t kListedChunk = 64;
+    using TListedChunk = std::array<std::optional<TKsMetaFileRec>, kListedChunk>;
+    mutable std::unordered_map<size_t, TListedChunk> listed_;
+    mutable TListedChunk* lastListed_ = nullptr;  // the chunk read last, and its number
+    mutable size_t lastListedNo_ = 0;
 };
 
 inline size_t TKsCommandList::size() const { return store_->Size(); }
-inline TKsCommandRef TKsCommandList::const_iterator::operator*() const { return store_->Ref(index_); }
+inline TKsCommandRef TKsCommandList::const_iterator::operator*() const { return {*store_, index_}; }
+inline const TKsMetaFileRec& TKsCommandRef::operator*() const { return store_->Listed(index_); }
+inline const KsPlatform::TPicture* TKsCommandRef::StoredPicture() const { return store_->StoredPicture(index_); }

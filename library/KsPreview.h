@@ -203,15 +203,33 @@ public:
 
     using TPageList = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
     using TCommandList = TKsCommandList;
-    // Page i + 1 at index i.
+    // Page i + 1 at index i. A page's metafile is one object from the NewPage that
+    // made it until Clear (or until a NewPage that fails takes its page back): a
+    // TMetafile* from here or from CurrentMetafile stays valid across renders, prints,
+    // exports and page changes. Each render of a page sets its size and replaces its
+    // records, so a reference or iterator into its Records() lasts only until that page
+    // is next rendered. The list's elements themselves (the unique_ptr) move when
+    // NewPage adds a page.
     const TPageList& Pages() const { return pages_; }
     // Every record of every page, in recording order: a read-only view of the store
-    // whose elements are materialised records (Commands()[i]->Page, *Commands()[i]).
+    // (Commands()[i]->Page, *Commands()[i], front, back, range-for). A record is
+    // materialised the first time it is read and kept by the store: the record a
+    // handle shows and everything in it (Text, Font.Name, Picture.get()) stay valid,
+    // and in place, until the command list next changes. It changes when a drawing
+    // operation records a command (also one whose redraw then fails and takes it back),
+    // when Clear succeeds, and when a NewPage that fails takes back what a handler drew
+    // on its page; an operation refused before it records, a render, print, export,
+    // navigation or view setting leaves it. A kept handle (TKsCommandRef) names a
+    // record number: after a change it shows the record now at that number, or raises
+    // EListError. The records read stay in memory until that change (about a record's
+    // size each); a picture record's Picture is a copy that shares the stored
+    // picture's pixels, to be read, not changed.
     TCommandList Commands() const { return TCommandList(store_); }
     // Indices into Commands of one page's records, in recording order (1-based page);
-    // EListError outside 1 .. PageCount. Valid until the document next changes.
+    // EListError outside 1 .. PageCount. Valid until the command list next changes.
     TKsPageCommands PageCommands(int32_t PageNo) const;
-    // The page metafile last created, rendered or printed; nullptr only inside Clear.
+    // The page metafile last created, rendered or printed, one of Pages (see there how
+    // long it lasts); nullptr only inside Clear.
     KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
 
     // ---- drawing state and operations (KsPreviewDrawing.cpp) -------------------------

@@ -518,4 +518,36 @@ TEST_F(CommandStore, TheListViewIndexesSizesAndIterates)
     EXPECT_TRUE(TKsCommandList(TKsCommandStore()).empty());
 }
 
+TEST_F(CommandStore, TheListViewKeepsEachRecordItListedUntilTheRecordsChange)
+{
+    const uint32_t s = store.InternState(State("Arial", 10, clRed));
+    for (int i = 0; i < 300; ++i) store.Append(Command(kKsText, {i, 0, 0, 0, 0, 0, 0, 0, 0, 0}, QString::number(i), s));
+    const TKsCommandList list(store);
+    const TKsMetaFileRec* last = list.back().operator->();
+    const TKsMetaFileRec* first = list.front().operator->();
+    for (const auto& rec : list) EXPECT_EQ(rec->Text, QString::number(rec->X1));
+    EXPECT_EQ(list.back().operator->(), last);
+    EXPECT_EQ(list.front().operator->(), first);
+    EXPECT_EQ(last->Text, QStringLiteral("299"));
+    EXPECT_EQ(first->Font.Name, QStringLiteral("Arial"));
+    // A record listed before it was taken back is not the one appended in its place.
+    store.RemoveLast();
+    store.Append(Command(kKsLine, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, QString(), s));
+    EXPECT_EQ(list.back()->Kind, kKsLine);
+    EXPECT_EQ(list.back()->X1, -1);
+    EXPECT_TRUE(list.back()->Text.isEmpty());
+    EXPECT_EQ(list[0]->Text, QStringLiteral("0"));
+    // The listed records go with the store's records when stores are swapped.
+    TKsCommandStore other;
+    other.AddPage();
+    other.Append(Command(kKsRectangle, {77, 0, 0, 0, 0, 0, 0, 0, 0, 0}, QString(), other.InternState(TKsDrawState())));
+    store.Swap(other);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->X1, 77);
+    EXPECT_EQ(list[0]->Kind, kKsRectangle);
+    EXPECT_EQ(TKsCommandList(other)[0]->Text, QStringLiteral("0"));
+    store.Clear();
+    EXPECT_THROW((void)list.front(), EListError);
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { preview.reset(); }
 
-    TKsMetaFileRec Last() const { return *preview->Commands().back(); }
+    const TKsMetaFileRec& Last() const { return *preview->Commands().back(); }
     const std::vector<TMetaRecord>& PageRecords() const { return preview->CurrentMetafile()->Records(); }
 
     RecordingPrinterScope printer;
