@@ -307,20 +307,15 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
     const TMetafile* sheet = currentMetafile_;
     const int32_t sheetWidth = sheet ? sheet->Width() : 0;
     const int32_t sheetHeight = sheet ? sheet->Height() : 0;
-    // Whether a rule running from a to b across the other direction can reach a sheet of
-    // that extent.
-    const auto crosses = [reach](int64_t a, int64_t b, int32_t extent) {
-        return std::max(a, b) >= -reach && std::min(a, b) <= int64_t(extent) + reach;
-    };
     const int32_t top = Saturated(Rec.Y1 + w), bottom = Saturated(Rec.Y2 - w);
-    if (Rec.Cols >= 2 && crosses(top, bottom, sheetHeight)) {
+    if (Rec.Cols >= 2) {
         ForEachRule(Rec.X1, colWidth, Rec.Cols, 0.5L, sheetWidth, reach, [&](int32_t x) {
             Canvas->MoveTo(x, top);
             Canvas->LineTo(x, bottom);
         });
     }
     const int32_t left = Saturated(Rec.X1 + w), right = Saturated(Rec.X2 - w);
-    if (Rec.Rows >= 2 && crosses(left, right, sheetWidth)) {
+    if (Rec.Rows >= 2) {
         ForEachRule(Rec.Y1, rowHeight, Rec.Rows, 0, sheetHeight, reach, [&](int32_t y) {
             Canvas->MoveTo(left, y);
             Canvas->LineTo(right, y);
