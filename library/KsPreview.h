@@ -237,6 +237,9 @@ public:
     // For a band whose setting changed: renders, and raises the band's own error (the
     // other failures are reported).
     void RenderPageFor(const TKsHeaderFooter* Band);
+    // How many rule positions the renders of tables have looked at in this process (for
+    // tests of what a table costs).
+    static uint64_t TableRulesVisited();
 
     // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
     TKsHeaderFooter* Header() const { return header_.get(); }

@@ -106,6 +106,8 @@ TRuleRange RulesWithin(Extended first, Extended step, int32_t cells, Extended lo
     return {std::max<int64_t>(0, int64_t(a)), std::min<int64_t>(last, int64_t(b))};
 }
 
+uint64_t rulesVisited = 0;
+
 // A rule's whole pixel, saturated first: a far-off table still rounds to a pixel off
 // the sheet.
 int32_t RulePixel(Extended position)
@@ -130,6 +132,7 @@ void ForEachRule(Extended first, Extended step, int32_t cells, Extended offset, 
         TRulePositions rules(step);
         Extended position = first + step * Extended(range.from + 1);
         for (int64_t i = range.from; i <= range.to; ++i) {
+            ++rulesVisited;
             if (rules.Next(position + offset) && within(rules.Last())) draw(rules.Last());
             position += step;
         }
@@ -142,12 +145,15 @@ void ForEachRule(Extended first, Extended step, int32_t cells, Extended offset, 
     const int64_t to = RulePixel(first + step * Extended(range.to + 1) + offset);
     const int64_t direction = to >= from ? 1 : -1;
     for (int64_t pixel = from;; pixel += direction) {
+        ++rulesVisited;
         if (within(pixel)) draw(int32_t(pixel));
         if (pixel == to) break;
     }
 }
 
 }  // namespace
+
+uint64_t TKsPreview::TableRulesVisited() { return rulesVisited; }
 
 void TKsPreview::CheckRenderable() const
 {
