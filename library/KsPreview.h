@@ -275,6 +275,9 @@ public:
     // For a band whose setting changed: renders, and raises the band's own error (the
     // other failures are reported).
     void RenderPageFor(const TKsHeaderFooter* Band);
+    // How many rule positions the renders of tables have looked at in this process (for
+    // tests of what a table costs).
+    static uint64_t TableRulesVisited();
 
     // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
     TKsHeaderFooter* Header() const { return header_.get(); }
@@ -448,7 +451,8 @@ protected:
 
 private:
     // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
-    // Zoom setter clamps it into MinZoom..MaxZoom (KsPreviewLayout.cpp).
+    // Zoom setter clamps it into MinZoom..MaxZoom; a step up goes no further than the
+    // largest zoom the page can be laid out at (KsPreviewLayout.cpp).
     int32_t SteppedZoom(int64_t Steps) const;
     // Whether a layout pass at zoom Z, from the view as it is now, would show no
     // horizontal bar (and, with BothAxes, no vertical one). W, H: the physical page
@@ -475,7 +479,7 @@ private:
     // Drawing helpers (KsPreviewDrawing.cpp).
     // The canvas pen, brush and font as a state of the store.
     uint32_t CurrentDrawState();
-    void CheckPrinterFont() const;  // EInvalidOp for a text size the printer cannot take
+    void CheckPrinterFont() const;  // EInvalidOp for a font size the render cannot apply
     void CheckPrinterFontSize(int32_t Size) const;
     // Handle: the printer's, taken at the first coordinate of a command that needs it.
     int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement, KsPlatform::HDC& Handle) const;

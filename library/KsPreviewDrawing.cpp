@@ -34,24 +34,39 @@ int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement, 
 
 void TKsPreview::CheckPrinterFont() const { CheckPrinterFontSize(canvasFont_->Size()); }
 
+namespace {
+
+// The character height a font of this size takes at a resolution, as the font computes
+// it when the size is applied (EInvalidOp when it does not fit 32 bits).
+void CheckFontHeight(int32_t Size, int32_t PixelsPerInch)
+{
+    CheckedInt32(-int64_t(MulDiv(Size, PixelsPerInch, 72)));
+}
+
+}  // namespace
+
 void TKsPreview::CheckPrinterFontSize(int32_t Size) const
 {
-    // A text's font is scaled to the printer's resolution when the page is rendered
-    // (through the neighbouring size); a size that cannot be is refused here rather
-    // than at every render.
+    // Every record's font size is applied to the render's canvas, at the screen's
+    // resolution or, once a text has been scaled on it, at the printer's; a text's font
+    // is scaled to the printer's resolution through the neighbouring size. A size that
+    // cannot be is refused here rather than at every render.
     int32_t pixelsPerInch = 360;
     try {
         pixelsPerInch = GetDeviceCaps(printer_->Handle(), LOGPIXELSY);
     } catch (const EPrinter&) {
     }
     const int32_t size = Size;
-    MulDiv(size, pixelsPerInch, 72);
-    MulDiv(size < 144 ? size + 1 : size - 1, pixelsPerInch, 72);
+    CheckFontHeight(size, pixelsPerInch);
+    CheckFontHeight(size < 144 ? size + 1 : size - 1, pixelsPerInch);
+    CheckFontHeight(size, Screen->PixelsPerInch());
 }
 
 TKsNewCommand TKsPreview::NewCommand(TKsRecordKind Kind, bool WithDrawState)
 {
     TKsNewCommand command;
+    // A font the render could not apply would fail every render of the page.
+    if (WithDrawState) CheckPrinterFont();
     // A record without drawing state has the empty font and zero pen and brush.
     command.State = WithDrawState ? CurrentDrawState() : store_.InternState(TKsDrawState());
     command.Kind = Kind;

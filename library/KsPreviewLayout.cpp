@@ -138,8 +138,31 @@ int32_t TKsPreview::SteppedZoom(int64_t Steps) const
 {
     // Past the 32-bit range the setter would clamp to a limit anyway.
     const int64_t z = int64_t(zoom_) + Steps * int64_t(zoomIncrement_);
-    return static_cast<int32_t>(std::clamp<int64_t>(z, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    const int32_t stepped = static_cast<int32_t>(
+        std::clamp<int64_t>(z, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    // A step up stops at the largest zoom the page can be laid out at (its panel fits
+    // 32 bits) instead of failing, as it stops at MaxZoom. The panel grows with the
+    // zoom, so that zoom is found by halving; a view that cannot be laid out even now
+    // is left to the setter to refuse.
+    const auto laysOut = [this](int32_t Zoom) {
+        try {
+            PlanLayout(Zoom, gutterWidth_, shadowWidth_);
+            return true;
+        } catch (const EInvalidOp&) {
+            return false;
+        }
+    };
+    if (stepped <= zoom_ || laysOut(stepped) || !laysOut(zoom_)) return stepped;
+    int64_t lo = zoom_;
+    int64_t hi = std::min(stepped, maxZoom_);
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo + 1) / 2;
+        if (laysOut(static_cast<int32_t>(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return static_cast<int32_t>(lo);
 }
 
 void TKsPreview::ZoomIn() { SetZoom(SteppedZoom(1)); }

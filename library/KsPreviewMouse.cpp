@@ -140,6 +140,9 @@ void TKsPreview::BoxZoom()
 
     const Extended pw = pagePaintBox_->Width();
     const Extended ph = pagePaintBox_->Height();
+    // A page box of no area (a negative shadow wider than the page) holds no page to
+    // take shares of.
+    if (!(pw > 0 && ph > 0)) return;
     // The band's top-left corner as a percentage of the page box, and its share of
     // the box on each axis.
     const Extended fx = DivideChecked(Extended(minX), pw) * 100;

@@ -106,7 +106,54 @@ TRuleRange RulesWithin(Extended first, Extended step, int32_t cells, Extended lo
     return {std::max<int64_t>(0, int64_t(a)), std::min<int64_t>(last, int64_t(b))};
 }
 
+uint64_t rulesVisited = 0;
+
+// A rule's whole pixel, saturated first: a far-off table still rounds to a pixel off
+// the sheet.
+int32_t RulePixel(Extended position)
+{
+    return RoundToInt32(std::clamp<Extended>(position, INT32_MIN, INT32_MAX));
+}
+
+// Calls draw with the whole-pixel position of each rule of one direction that can put
+// ink on a sheet of the given extent, in drawing order, each pixel once. Rules lie at
+// first + (i + 1) * step, plus the offset, rounded. Only the rules near the sheet are
+// looked at (and of those off it, the ones within reach): one farther off paints on
+// the sheet at most what the nearer one paints there. So a table costs at most about
+// the sheet's pixels, however many cells it has and however far it reaches.
+template <class Draw>
+void ForEachRule(Extended first, Extended step, int32_t cells, Extended offset, int32_t extent, int64_t reach,
+                 Draw&& draw)
+{
+    const TRuleRange range = RulesWithin(first, step, cells, -2, Extended(extent) + 1);
+    if (range.from > range.to) return;
+    const auto within = [&](int64_t pixel) { return pixel >= -reach && pixel <= int64_t(extent) + reach; };
+    if (std::abs(step) >= 1) {
+        TRulePositions rules(step);
+        Extended position = first + step * Extended(range.from + 1);
+        for (int64_t i = range.from; i <= range.to; ++i) {
+            ++rulesVisited;
+            if (rules.Next(position + offset) && within(rules.Last())) draw(rules.Last());
+            position += step;
+        }
+        return;
+    }
+    // Closer than a pixel apart, the rules land on every pixel from the first one's to
+    // the last one's (consecutive positions less than one apart round at most one
+    // apart): the pixels are walked instead of the rules.
+    const int64_t from = RulePixel(first + step * Extended(range.from + 1) + offset);
+    const int64_t to = RulePixel(first + step * Extended(range.to + 1) + offset);
+    const int64_t direction = to >= from ? 1 : -1;
+    for (int64_t pixel = from;; pixel += direction) {
+        ++rulesVisited;
+        if (within(pixel)) draw(int32_t(pixel));
+        if (pixel == to) break;
+    }
+}
+
 }  // namespace
+
+uint64_t TKsPreview::TableRulesVisited() { return rulesVisited; }
 
 void TKsPreview::CheckRenderable() const
 {
@@ -260,36 +307,25 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
 
     const Extended colWidth = (static_cast<Extended>(Rec.X2) - Rec.X1) / Rec.Cols;
     const Extended rowHeight = (static_cast<Extended>(Rec.Y2) - Rec.Y1) / Rec.Rows;
-    // Only rules that can reach the sheet (a pen's width around it) are drawn.
-    const Extended reach = Extended(std::max<int64_t>(1, Canvas->Pen()->Width())) + 1;
+    const int64_t w = Canvas->Pen()->Width();
+    // A rule off the sheet paints on it only within its pen's width.
+    const int64_t reach = std::max<int64_t>(1, w) + 1;
     const TMetafile* sheet = currentMetafile_;
-    const Extended sheetWidth = sheet ? sheet->Width() : 0;
-    const Extended sheetHeight = sheet ? sheet->Height() : 0;
+    const int32_t sheetWidth = sheet ? sheet->Width() : 0;
+    const int32_t sheetHeight = sheet ? sheet->Height() : 0;
+    const int32_t top = Saturated(Rec.Y1 + w), bottom = Saturated(Rec.Y2 - w);
     if (Rec.Cols >= 2) {
-        const TRuleRange range = RulesWithin(Rec.X1, colWidth, Rec.Cols, -reach, sheetWidth + reach);
-        TRulePositions columns(colWidth);
-        Extended x = Rec.X1 + colWidth * Extended(range.from + 1);
-        for (int64_t i = range.from; i <= range.to; ++i) {
-            if (columns.Next(x + 0.5L)) {
-                const int64_t w = Canvas->Pen()->Width();
-                Canvas->MoveTo(columns.Last(), Saturated(Rec.Y1 + w));
-                Canvas->LineTo(columns.Last(), Saturated(Rec.Y2 - w));
-            }
-            x += colWidth;
-        }
+        ForEachRule(Rec.X1, colWidth, Rec.Cols, 0.5L, sheetWidth, reach, [&](int32_t x) {
+            Canvas->MoveTo(x, top);
+            Canvas->LineTo(x, bottom);
+        });
     }
+    const int32_t left = Saturated(Rec.X1 + w), right = Saturated(Rec.X2 - w);
     if (Rec.Rows >= 2) {
-        const TRuleRange range = RulesWithin(Rec.Y1, rowHeight, Rec.Rows, -reach, sheetHeight + reach);
-        TRulePositions rows(rowHeight);
-        Extended y = Rec.Y1 + rowHeight * Extended(range.from + 1);
-        for (int64_t i = range.from; i <= range.to; ++i) {
-            if (rows.Next(y)) {
-                const int64_t w = Canvas->Pen()->Width();
-                Canvas->MoveTo(Saturated(Rec.X1 + w), rows.Last());
-                Canvas->LineTo(Saturated(Rec.X2 - w), rows.Last());
-            }
-            y += rowHeight;
-        }
+        ForEachRule(Rec.Y1, rowHeight, Rec.Rows, 0, sheetHeight, reach, [&](int32_t y) {
+            Canvas->MoveTo(left, y);
+            Canvas->LineTo(right, y);
+        });
     }
 }
 

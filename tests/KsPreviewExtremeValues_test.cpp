@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include <climits>
 #include <string>
+#include <vector>
 
 using namespace KsPlatform;
 
@@ -136,6 +138,61 @@ TEST(ExtremePage, TheSmallestAndLargestPageNumbersAreRefused)
         EXPECT_THROW(p.SetCurrentPage(page), EListError);
         EXPECT_EQ(before, CaptureState(p));
     }
+}
+
+// Mouse zooms at the extremes, with real events on the shown page box: nothing is
+// reported (a paint box too large for its backing image aside, which a paint reports
+// once), and a zoom step that cannot be laid out stops at the largest that can.
+class ExtremeMouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->OnException = [this](const std::exception& e) {
+            if (!dynamic_cast<const EOutOfResources*>(&e)) reports_.push_back(e.what());
+        };
+        p_.SetBounds(0, 0, 400, 400);
+        p_.show();
+        p_.SetZoom(25);
+        ProcessEvents();
+    }
+    void TearDown() override { Application->OnException = nullptr; }
+    QWidget* Box() { return p_.PagePaintBox(); }
+
+    RecordingPrinterScope scope_;
+    TKsPreview p_;
+    std::vector<std::string> reports_;
+};
+
+TEST_F(ExtremeMouse, ALeftDragOnAPageBoxOfNoAreaZoomsNothing)
+{
+    p_.SetShadowWidth(-1'000'000);
+    ProcessEvents();
+    ASSERT_EQ(p_.PagePaintBox()->Width(), 0);
+    QTest::mousePress(Box(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(Box(), QPoint(60, 70));
+    QTest::mouseRelease(Box(), Qt::LeftButton, {}, QPoint(60, 70));
+    ProcessEvents();
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+    EXPECT_EQ(p_.Zoom(), 25);
+}
+
+TEST_F(ExtremeMouse, AZoomStepPastTheLargestLayoutStopsThere)
+{
+    p_.SetMaxZoom(INT32_MAX);
+    p_.SetZoomIncrement(INT32_MAX);
+    QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(20, 20));
+    ProcessEvents();
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+    const int32_t largest = p_.Zoom();
+    EXPECT_GT(largest, 800);
+    EXPECT_THROW(p_.SetZoom(largest + 1), EInvalidOp);
+    // Another step up stays there; a step down goes down by the increment, to MinZoom.
+    p_.ZoomIn();
+    EXPECT_EQ(p_.Zoom(), largest);
+    QTest::mouseClick(Box(), Qt::RightButton, {}, QPoint(5, 5));
+    ProcessEvents();
+    EXPECT_EQ(p_.Zoom(), p_.MinZoom());
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 }  // namespace

@@ -169,4 +169,34 @@ TEST(PreviewStreaming, MinZoomBeforeMaxZoomIsClampedAgainstTheDefault)
     EXPECT_EQ(p.MaxZoom(), 1000);
 }
 
+// A band text holding surrogates without their partners survives a form text stored
+// as UTF-8 and read back; a character outside the basic plane is written as it stands.
+TEST(PreviewStreaming, TextWithLoneSurrogatesSurvivesTheFormTextAsBytes)
+{
+    RecordingPrinterScope scope;
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    const QString texts[] = {
+        QStringLiteral("a") + high + QStringLiteral("b"),
+        low + QStringLiteral("'quoted'"),
+        QStringLiteral("ends with ") + high,
+        QString(high) + high + low + low,  // a lone one on each side of a pair
+        QStringLiteral("#1 ") + low + QChar(char16_t(9)) + high,
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toUtf8().toHex(' ').toStdString());
+        TKsPreview source;
+        source.Header()->SetText(text);
+        const QString written = WriteComponent(&source, QStringLiteral("Preview"));
+        // Stored and loaded as a file would be.
+        const QString stored = QString::fromUtf8(written.toUtf8());
+        EXPECT_EQ(stored, written);
+        TKsPreview copy;
+        ASSERT_NO_THROW(ReadComponent(stored, &copy)) << stored.toStdString();
+        EXPECT_EQ(copy.Header()->Text(), text);
+    }
+    TKsPreview pair;
+    pair.Header()->SetText(QString(high) + low);
+    EXPECT_TRUE(WriteComponent(&pair, QStringLiteral("Preview")).contains(QStringLiteral("'") + high + low + QStringLiteral("'")));
+}
+
 }  // namespace

@@ -3,13 +3,16 @@
 #include "graphics/Canvas.h"
 #include "graphics/PainterCanvas.h"
 #include "graphics/private/PainterGeometry.h"
+#include "graphics/private/PainterSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 using namespace KsPlatform;
 
@@ -91,6 +94,66 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"solid line", [](TCanvas& c, int dx, int dy) { Pen(c, psSolid, 1); c.MoveTo(0 + dx, 699 + dy); c.LineTo(899 + dx, 0 + dy); }},
         WindowCase{"dotted arc", [](TCanvas& c, int dx, int dy) { Pen(c, psDot, 1); c.Arc(20 + dx, 20 + dy, 880 + dx, 680 + dy, 880 + dx, 350 + dy, 20 + dx, 680 + dy); }},
         WindowCase{"hatched ellipse", [](TCanvas& c, int dx, int dy) { Pen(c, psSolid, 1, bsDiagCross); c.Ellipse(50 + dx, 50 + dy, 850 + dx, 650 + dy); }}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+// Curves of a hundred thousand pixels on a device the surface draws vector geometry on
+// (a painter moved by a fraction of a pixel, as a scaled or printed page is): cut to
+// what the device can show, their fills and wide outlines land on a window as on the
+// whole drawing there.
+class CutCurvesOnAVectorDevice : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(CutCurvesOnAVectorDevice, AWindowShowsWhatTheWholeDrawingShowsThere)
+{
+    const auto paint = [&](QImage& image, QPoint origin) {
+        QPainter painter(&image);
+        painter.translate(0.25, 0.25);
+        const std::unique_ptr<TCanvasSurface> surface = CreatePainterSurface(&painter, TPainterUse::Shared);
+        TCanvas canvas(surface.get());
+        GetParam().draw(canvas, -origin.x(), -origin.y());
+    };
+    QImage whole = White(900, 700);
+    paint(whole, QPoint());
+    EXPECT_GT(Count(whole, kBlack), 300) << "the curve crosses the drawing";
+    for (const QPoint origin : {QPoint(0, 0), QPoint(248, 168), QPoint(600, 400), QPoint(40, 456)}) {
+        SCOPED_TRACE(QStringLiteral("window at %1,%2").arg(origin.x()).arg(origin.y()).toStdString());
+        QImage window = White(240, 190);
+        paint(window, origin);
+        EXPECT_EQ(window, whole.copy(QRect(origin, window.size())));
+    }
+}
+
+// A circle of radius 60,000 whose top runs across the drawing at y = 350; the arcs run
+// over its top, their radii and chords far off the drawing.
+void Huge(TCanvas& c, int dx, int dy, const std::function<void(TCanvas&, int, int, int, int)>& shape)
+{
+    shape(c, 450 - 60'000 + dx, 350 + dy, 450 + 60'000 + dx, 350 + 120'000 + dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CutCurvesOnAVectorDevice,
+    ::testing::Values(
+        WindowCase{"wide pie on a solid brush", [](TCanvas& c, int dx, int dy) {
+            Pen(c, psSolid, 9, bsSolid);
+            Huge(c, dx, dy, [](TCanvas& c, int l, int t, int r, int b) {
+                const int cx = (l + r) / 2, cy = (t + b) / 2;
+                c.Pie(l, t, r, b, cx + 20'000, cy - 100'000, cx - 20'000, cy - 100'000);
+            });
+        }},
+        WindowCase{"wide chord on a solid brush", [](TCanvas& c, int dx, int dy) {
+            Pen(c, psSolid, 5, bsSolid);
+            Huge(c, dx, dy, [](TCanvas& c, int l, int t, int r, int b) {
+                const int cx = (l + r) / 2, cy = (t + b) / 2;
+                c.Chord(l, t, r, b, cx + 20'000, cy - 100'000, cx - 20'000, cy - 100'000);
+            });
+        }},
+        WindowCase{"hatched ellipse with a wide pen", [](TCanvas& c, int dx, int dy) {
+            Pen(c, psSolid, 3, bsDiagCross);
+            Huge(c, dx, dy, [](TCanvas& c, int l, int t, int r, int b) { c.Ellipse(l, t, r, b); });
+        }}),
     [](const ::testing::TestParamInfo<WindowCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -225,8 +225,9 @@ void TBrush::Assign(const TPersistent* source)
 // ---- TFont --------------------------------------------------------------------------------
 namespace {
 
-int32_t HeightForSize(int32_t size, int32_t ppi) { return -MulDiv(size, ppi, 72); }
-int32_t SizeForHeight(int32_t height, int32_t ppi) { return -MulDiv(height, 72, ppi); }
+// Negated in 64 bits: the negative of the smallest 32-bit value does not fit.
+int32_t HeightForSize(int32_t size, int32_t ppi) { return CheckedInt32(-int64_t(MulDiv(size, ppi, 72))); }
+int32_t SizeForHeight(int32_t height, int32_t ppi) { return CheckedInt32(-int64_t(MulDiv(height, 72, ppi))); }
 
 }  // namespace
 

@@ -28,6 +28,101 @@ QRect VisibleArea(const QPainter& p, int margin)
     return area.toAlignedRect().adjusted(-margin, -margin, margin, margin);
 }
 
+// ---- Shapes cut to the device ------------------------------------------------------------
+namespace {
+
+// One edge of a rectangle: the side of it a point lies on, and where a segment crosses it.
+struct TClipEdge {
+    int Axis;      // 0: x, 1: y
+    qreal Limit;   // the edge's coordinate
+    bool KeepLow;  // inside lies below the limit
+    bool Inside(QPointF p) const
+    {
+        const qreal v = Axis == 0 ? p.x() : p.y();
+        return KeepLow ? v <= Limit : v >= Limit;
+    }
+    QPointF Cross(QPointF a, QPointF b) const
+    {
+        const qreal da = (Axis == 0 ? a.x() : a.y()) - Limit;
+        const qreal db = (Axis == 0 ? b.x() : b.y()) - Limit;
+        const qreal t = da / (da - db);
+        QPointF c = a + (b - a) * t;
+        (Axis == 0 ? c.rx() : c.ry()) = Limit;
+        return c;
+    }
+};
+
+}  // namespace
+
+QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& box)
+{
+    const TClipEdge edges[4] = {
+        {0, box.left(), false}, {0, box.right(), true}, {1, box.top(), false}, {1, box.bottom(), true}};
+    QPolygonF in = polygon;
+    QPolygonF out;
+    for (const TClipEdge& edge : edges) {
+        out.clear();
+        out.reserve(in.size() + 4);
+        const qsizetype n = in.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = in[(i + n - 1) % n], b = in[i];
+            const bool ia = edge.Inside(a), ib = edge.Inside(b);
+            if (ia != ib) out.append(edge.Cross(a, b));
+            if (ib) out.append(b);
+        }
+        in.swap(out);
+        if (in.isEmpty()) break;
+    }
+    return in;
+}
+
+std::vector<TPolylinePiece> CutPolyline(const QPolygonF& polyline, bool closed, const QRectF& box)
+{
+    std::vector<TPolylinePiece> pieces;
+    const qsizetype n = polyline.size();
+    const qsizetype segments = closed ? n : n - 1;
+    qreal along = 0;
+    bool joined = false;  // the last piece ends where this segment starts
+    for (qsizetype k = 0; k < segments; ++k) {
+        const QPointF a = polyline[k], b = polyline[(k + 1) % n];
+        const QPointF d = b - a;
+        const qreal length = std::hypot(d.x(), d.y());
+        // Liang-Barsky: the part t0..t1 of the segment inside the box.
+        qreal t0 = 0, t1 = 1;
+        const qreal p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+        const qreal q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+        bool inside = true;
+        for (int i = 0; i < 4 && inside; ++i) {
+            if (p[i] == 0) {
+                inside = q[i] >= 0;
+                continue;
+            }
+            const qreal t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            inside = t0 <= t1;
+        }
+        if (inside) {
+            const QPointF end = t1 == 1 ? b : a + d * t1;
+            if (joined && t0 == 0) {
+                pieces.back().Points.append(end);
+            } else {
+                TPolylinePiece piece;
+                piece.Points = {t0 == 0 ? a : a + d * t0, end};
+                piece.Start = along + length * t0;
+                pieces.push_back(std::move(piece));
+            }
+            joined = t1 == 1;
+        } else {
+            joined = false;
+        }
+        along += length;
+    }
+    return pieces;
+}
+
 // ---- Pixel paths (raster devices) ------------------------------------------------------------
 namespace {
 int64_t stepsVisited = 0;

@@ -42,6 +42,9 @@ void DrawHatch(QPainter& p, const QPainterPath& shape, const TBrushData& brush, 
 std::vector<int> DashPattern(const TPenData& pen);
 int StrokeWidth(const TPenData& pen);
 bool HasOutline(const TPenData& pen);
+// Whether an outline in this pen leaves no ink: no outline at all, or one in no colour
+// that paints over what is there and leaves its gaps (if it has any) untouched.
+bool LeavesNoInk(const TPenData& pen, const TBrushData& brush);
 TRect Normalized(const TRect& r);
 QRect ToQRect(const TRect& r);
 
@@ -49,6 +52,18 @@ QRect ToQRect(const TRect& r);
 // The part of the painter's device (and of its clip) in the painter's coordinates, grown
 // by a margin; strokes are cut to it before they become pixels.
 QRect VisibleArea(const QPainter& p, int margin = 2);
+
+// ---- Shapes cut to the device ------------------------------------------------------------
+// The part of a polygon inside a rectangle (Sutherland-Hodgman): where the polygon
+// leaves the rectangle it runs along the rectangle's edge.
+QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& box);
+// The pieces of a polyline (closed: back to its start) inside a rectangle, each with its
+// distance along the whole polyline at its start, which sets a dash pattern's phase.
+struct TPolylinePiece {
+    QPolygonF Points;
+    qreal Start = 0;
+};
+std::vector<TPolylinePiece> CutPolyline(const QPolygonF& polyline, bool closed, const QRectF& box);
 
 // ---- Pixel paths (raster devices) ------------------------------------------------------------
 // A path of distinct pixels in drawing order, each with its step along the whole path

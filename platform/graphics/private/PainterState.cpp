@@ -101,6 +101,14 @@ int StrokeWidth(const TPenData& pen) { return pen.Width > 1 && DashPattern(pen).
 
 bool HasOutline(const TPenData& pen) { return pen.Style != psClear; }
 
+bool LeavesNoInk(const TPenData& pen, const TBrushData& brush)
+{
+    if (!HasOutline(pen)) return true;
+    // The gaps of a styled outline take a solid brush's colour.
+    const bool gapsPainted = !DashPattern(pen).empty() && brush.Style == bsSolid;
+    return pen.Color == clNone && pen.Mode == pmCopy && !gapsPainted;
+}
+
 TRect Normalized(const TRect& r)
 {
     return Rect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),

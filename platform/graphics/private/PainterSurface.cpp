@@ -204,11 +204,84 @@ bool InsideBox(const TTextLines& text, const KsText::TTextMetrics& metrics, cons
 }
 
 // ---- Curves --------------------------------------------------------------------------------
-// Fills and outlines a shape on a vector device: the curve as the device's own curves
-// or the polygon, closed or (for arcs) open.
-void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF* openLine, const TPenData& pen,
-                     const TBrushData& brush, bool filled)
+// Where a curve is drawn as it is: the visible area grown by what a stroke of the pen
+// spills past its line (half its width, twice that at a mitred corner) and by a wide
+// band beyond. Only a curve reaching past that is cut, at the band's far edge: every
+// edge shorter than the band that crosses the visible area is drawn exactly as it
+// stands (a cut moves an edge by a rounding error, which can turn a pixel on its edge),
+// so a curve's pixels do not depend on the clip it is painted under.
+QRectF CurveReach(const QPainter& p, const TPenData& pen)
 {
+    constexpr int64_t kBand = int64_t(1) << 14;
+    const int64_t margin = std::min<int64_t>(2 * int64_t(StrokeWidth(pen)) + kBand, int64_t(1) << 29);
+    return QRectF(VisibleArea(p, int(margin)));
+}
+
+bool WithinReach(const QPainter& p, const QRectF& bounds, const TPenData& pen)
+{
+    // Compared edge by edge: a flat shape's bounds are an empty rectangle, which
+    // QRectF::contains never holds.
+    const QRectF reach = CurveReach(p, pen);
+    return !reach.isEmpty() && bounds.left() >= reach.left() && bounds.right() <= reach.right() &&
+           bounds.top() >= reach.top() && bounds.bottom() <= reach.bottom();
+}
+
+// A curve that reaches past the device, as its polygon (in Qt coordinates) cut to the
+// device: the fill clipped to it and the outline in the pieces that lie on it, each
+// dashed in the phase it has along the whole outline. What lands on the device is what
+// the whole curve puts there; what it costs is bounded by the device, not by the curve
+// (a dash stroker walks every dash of the path it is given).
+void DrawCutCurve(TPaintScope& p, const QPolygonF& polygon, bool closed, const TPenData& pen, const TBrushData& brush,
+                  bool filled)
+{
+    const QRectF reach = CurveReach(*p, pen);
+    if (reach.isEmpty()) return;
+    SetPenMode(*p, pen.Mode);
+    if (filled) {
+        const QPolygonF inside = ClipPolygon(polygon, reach);
+        if (inside.size() >= 3) {
+            QPainterPath shape;
+            shape.addPolygon(inside);
+            shape.closeSubpath();
+            p.Fill(shape, brush);
+        }
+    }
+    if (LeavesNoInk(pen, brush)) return;
+    std::vector<TPolylinePiece> pieces = CutPolyline(polygon, closed, reach);
+    const std::vector<int> pattern = DashPattern(pen);
+    const bool solid = pattern.empty();
+    // A solid outline runs on through its start: the piece that ends there and the one
+    // that starts there are one line, with the corner between them.
+    if (solid && closed && pieces.size() >= 2 && pieces.front().Start == 0 &&
+        pieces.back().Points.back() == polygon.front()) {
+        QPolygonF& last = pieces.back().Points;
+        for (qsizetype i = 1; i < pieces.front().Points.size(); ++i) last.append(pieces.front().Points[i]);
+        pieces.erase(pieces.begin());
+    }
+    qreal period = 0;
+    for (int v : pattern) period += v;
+    QPen qpen = ToVectorPen(pen, !closed || solid ? Qt::FlatCap : Qt::SquareCap);
+    if (brush.Style == bsSolid && !solid) {
+        p->setBackgroundMode(Qt::OpaqueMode);
+        p->setBackground(ToQColor(brush.Color));
+    }
+    for (const TPolylinePiece& piece : pieces) {
+        // Dash lengths and offsets are in pen widths; a styled pen is one pixel wide.
+        if (!solid) qpen.setDashOffset(std::fmod(piece.Start, period));
+        StrokePolygon(*p, piece.Points, false, qpen, StrokeWidth(pen));
+    }
+}
+
+// Fills and outlines a shape on a vector device: the curve as the device's own curves
+// or the polygon, closed or (for arcs) open. A polygon reaching past the device is cut
+// to it first.
+void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF* openLine, const TPenData& pen,
+                     const TBrushData& brush, bool filled, const QPolygonF* polygon = nullptr)
+{
+    if (polygon && !WithinReach(*p, polygon->boundingRect(), pen)) {
+        DrawCutCurve(p, *polygon, !openLine, pen, brush, filled);
+        return;
+    }
     SetPenMode(*p, pen.Mode);
     const bool solid = DashPattern(pen).empty();
     if (HasOutline(pen) && solid && !openLine && StrokeWidth(pen) < kWidestQtPen &&
@@ -226,7 +299,7 @@ void DrawVectorCurve(TPaintScope& p, const QPainterPath& shape, const QPolygonF*
         return;
     }
     if (filled) p.Fill(shape, brush);
-    if (!HasOutline(pen)) return;
+    if (LeavesNoInk(pen, brush)) return;
     QPen qpen = ToVectorPen(pen, openLine || solid ? Qt::FlatCap : Qt::SquareCap);
     if (brush.Style == bsSolid && !DashPattern(pen).empty()) {
         p->setBackgroundMode(Qt::OpaqueMode);
@@ -265,11 +338,11 @@ void DrawCurve(TPaintScope& p, const std::vector<QPointF>& pts, bool closed, boo
             p.Fill(shape, brush);
             p->restore();
         }
-        PaintPixelPath(*p, path, pen, brush);
+        if (!LeavesNoInk(pen, brush)) PaintPixelPath(*p, path, pen, brush);
         return;
     }
 
-    DrawVectorCurve(p, shape, closed ? nullptr : &poly, pen, brush, filled);
+    DrawVectorCurve(p, shape, closed ? nullptr : &poly, pen, brush, filled, &poly);
 }
 
 // ---- Rectangle outlines ------------------------------------------------------------------------
@@ -431,9 +504,10 @@ void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrus
     TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     const TEllipse e(r);
-    if (!p.PixelExact()) {
+    if (!p.PixelExact() && WithinReach(*p, QRectF(ToQRect(r)), pen)) {
         // The same ellipse as the device's own curves: a few segments instead of a
-        // polygon of hundreds of points at printer resolutions.
+        // polygon of hundreds of points at printer resolutions. One reaching past the
+        // device is drawn as its polygon, cut to the device.
         QPainterPath shape;
         shape.addEllipse(QPointF(e.Cx, e.Cy), e.A, e.B);
         DrawVectorCurve(p, shape, nullptr, pen, brush, brush.Style != bsClear);
@@ -444,7 +518,8 @@ void TPainterSurface::Ellipse(const TRect& box, const TPenData& pen, const TBrus
 
 void TPainterSurface::Line(TPoint from, TPoint to, const TPenData& pen)
 {
-    if (!HasOutline(pen) || from == to) return;
+    // A line carries no brush: its gaps are left untouched.
+    if (LeavesNoInk(pen, TBrushData{clWhite, bsClear}) || from == to) return;
     TPaintScope p(external_, exclusive_, image_);
     if (!p) return;
     const QPoint a(from.X, from.Y), b(to.X, to.Y);

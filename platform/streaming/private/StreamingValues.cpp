@@ -114,8 +114,14 @@ QString QuoteString(const QString& text)
     if (text.isEmpty()) return QStringLiteral("''");
     QString out;
     bool open = false;
-    for (const QChar c : text) {
-        if (c.unicode() < 32) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A surrogate without its partner is no character of its own: written as its
+        // number, so that text encoded to bytes (UTF-8) keeps it.
+        const bool paired = c.isHighSurrogate() ? i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                            : c.isLowSurrogate() ? i > 0 && text[i - 1].isHighSurrogate()
+                                                 : true;
+        if (c.unicode() < 32 || !paired) {
             if (open) out += QLatin1Char('\'');
             open = false;
             out += QLatin1Char('#') + QString::number(c.unicode());
