@@ -124,16 +124,6 @@ TEST_F(Playback, APenAsWideAsABillionPixelsCoversTheSheet)
 
 // ---- Tables with more rules than pixels -----------------------------------------------------------
 
-std::vector<int32_t> RulePositions(const TMetafile& page, bool vertical)
-{
-    std::vector<int32_t> positions;
-    for (const TMetaRecord* r : RecordsOf(page, TMetaRecordKind::Line)) {
-        if (vertical && r->P1.X == r->P2.X) positions.push_back(r->P1.X);
-        if (!vertical && r->P1.Y == r->P2.Y) positions.push_back(r->P1.Y);
-    }
-    return positions;
-}
-
 // Rules closer than a pixel paint the same pixels: a table has at most one rule per
 // pixel row or column, and every row or column a rule lands on keeps its rule.
 TEST_F(Playback, TenMillionRowsRecordOneRulePerPixelRow)

@@ -166,16 +166,6 @@ TEST_F(RecordedRender, CurvesFarLargerThanTheSheetDrawEverywhereAtTheSheetsCost)
     }
 }
 
-std::vector<int32_t> RulePositions(const TMetafile& page, bool vertical)
-{
-    std::vector<int32_t> positions;
-    for (const TMetaRecord* r : RecordsOf(page, TMetaRecordKind::Line)) {
-        if (vertical && r->P1.X == r->P2.X) positions.push_back(r->P1.X);
-        if (!vertical && r->P1.Y == r->P2.Y) positions.push_back(r->P1.Y);
-    }
-    return positions;
-}
-
 // A table of the most cells there can be looks at the rules of the sheet's pixels, not
 // at its cells: each pixel row and column of the table has its rule, once, and a render
 // costs what the sheet shows, also with a pen that reaches far.

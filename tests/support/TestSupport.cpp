@@ -56,6 +56,16 @@ std::vector<const TMetaRecord*> RecordsOf(const TMetafile& metafile, TMetaRecord
     return found;
 }
 
+std::vector<int32_t> RulePositions(const TMetafile& page, bool vertical)
+{
+    std::vector<int32_t> positions;
+    for (const TMetaRecord* r : RecordsOf(page, TMetaRecordKind::Line)) {
+        if (vertical && r->P1.X == r->P2.X) positions.push_back(r->P1.X);
+        if (!vertical && r->P1.Y == r->P2.Y) positions.push_back(r->P1.Y);
+    }
+    return positions;
+}
+
 void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

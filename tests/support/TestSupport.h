@@ -44,5 +44,9 @@ int CountPixelsNot(const QImage& image, QRgb colour);
 std::vector<const KsPlatform::TMetaRecord*> RecordsOf(const KsPlatform::TMetafile& metafile,
                                                       KsPlatform::TMetaRecordKind kind);
 
+// Where a page's straight rules run: the x of each vertical line, or the y of each
+// horizontal one, in recording order.
+std::vector<int32_t> RulePositions(const KsPlatform::TMetafile& page, bool vertical);
+
 // Lets the event loop deliver what is pending: paints, resizes, posted events.
 void ProcessEvents();
