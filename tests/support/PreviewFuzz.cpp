@@ -548,7 +548,7 @@ PrintTimeAction PrintTimeHostCall(Rng& rng)
     const int32_t v = HostileInt(rng, 4);
     switch (Pick(rng, 9)) {
     case 0: return {{"SetCopies(" + std::to_string(v) + ")", [=](Target& t) { t.preview.SetCopies(v); }}, true};
-    case 1: return {{"SetCollate(false)", [](Target& t) { t.preview.SetCollate(!t.preview.Collate()); }}, true};
+    case 1: return {{"SetCollate(toggled)", [](Target& t) { t.preview.SetCollate(!t.preview.Collate()); }}, true};
     case 2:
         return {{"SetReversePrintOrder(toggled)",
                  [](Target& t) { t.preview.SetReversePrintOrder(!t.preview.ReversePrintOrder()); }},
