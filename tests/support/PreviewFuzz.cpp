@@ -575,7 +575,11 @@ PrintTimeAction PrintTimeHostCall(Rng& rng)
         const int32_t size = HostileInt(rng, 60);
         return {{"SetCanvasFont(size " + std::to_string(size) + ")", [=](Target& t) {
                      TFont font;
-                     font.SetSize(size);
+                     try {
+                         font.SetSize(size);
+                     } catch (const Exception&) {
+                         // A size the font refuses: the font as it is.
+                     }
                      t.preview.SetCanvasFont(&font);
                  }},
                 true};
@@ -604,7 +608,8 @@ std::string RunPrintTimeAction(const PrintTimeAction& a, Target& t, const std::v
                             a.op.text.find("()->Brush()->") != std::string::npos ||
                             a.op.text.find("()->Line()->") != std::string::npos;
     if (a.hostCall && !raised && !bandObject) return a.op.text + " did not raise";
-    if (a.hostCall && raised && error != "Printing in progress") return a.op.text + " raised " + error;
+    // (which may refuse a value of its own before it tells anything)
+    if (a.hostCall && raised && error != "Printing in progress" && !bandObject) return a.op.text + " raised " + error;
     if (!a.hostCall && raised) return a.op.text + " raised " + error;
     for (size_t i = reported; i < reports.size(); ++i)
         if (reports[i] == "Printing in progress") return a.op.text + " reported Printing in progress";
