@@ -466,14 +466,12 @@ struct PrintTimeAction {
     bool cancels = false;   // Cancel on the job's progress form
 };
 
-// A point of the paint box that shows in the preview's viewport: the scroll bars are the
-// window's and stay live during a job, so the input aimed at the page does not land on them.
-QPoint OnThePage(TKsPreview& preview, QPoint at)
+// Whether input at a point of the paint box reaches the paint box itself: the scroll bars
+// are the window's and stay live during a job (a right press on one opens its menu).
+bool OnThePage(TKsPreview& preview, QPoint at)
 {
     QWidget* box = preview.PagePaintBox();
-    QWidget* view = preview.viewport();
-    if (box->rect().contains(at) && view->rect().adjusted(2, 2, -2, -2).contains(box->mapTo(view, at))) return at;
-    return box->mapFrom(view, view->rect().center());
+    return preview.window()->childAt(box->mapTo(preview.window(), at)) == box;
 }
 
 PrintTimeAction PrintTimeInput(Rng& rng)
@@ -508,7 +506,7 @@ PrintTimeAction PrintTimeInput(Rng& rng)
         const Qt::MouseButton button = Chance(rng, 60) ? Qt::LeftButton : Qt::RightButton;
         return {{std::string(button == Qt::LeftButton ? "left" : "right") + " click on the page at " + where,
                  [=](Target& t) {
-                     WindowInput(&t.preview).Click(t.preview.PagePaintBox(), OnThePage(t.preview, at), button);
+                     if (OnThePage(t.preview, at)) WindowInput(&t.preview).Click(t.preview.PagePaintBox(), at, button);
                  }}};
     }
     case 3: {
@@ -516,10 +514,10 @@ PrintTimeAction PrintTimeInput(Rng& rng)
         return {{std::string(button == Qt::LeftButton ? "left" : "right") + " drag on the page from " + where,
                  [=](Target& t) {
                      WindowInput in(&t.preview);
-                     const QPoint from = OnThePage(t.preview, at);
-                     in.Press(t.preview.PagePaintBox(), from, button);
-                     in.Move(t.preview.PagePaintBox(), from + to - at);
-                     in.Release(t.preview.PagePaintBox(), from + to - at, button);
+                     if (!OnThePage(t.preview, at)) return;
+                     in.Press(t.preview.PagePaintBox(), at, button);
+                     in.Move(t.preview.PagePaintBox(), to);
+                     in.Release(t.preview.PagePaintBox(), to, button);
                  }}};
     }
     case 4: {
@@ -527,7 +525,8 @@ PrintTimeAction PrintTimeInput(Rng& rng)
         const bool ctrl = Chance(rng, 60);
         return {{std::string(ctrl ? "Ctrl+wheel " : "wheel ") + std::to_string(delta) + " at " + where,
                  [=](Target& t) {
-                     WindowInput(&t.preview).Wheel(t.preview.PagePaintBox(), OnThePage(t.preview, at), delta,
+                     if (!OnThePage(t.preview, at)) return;
+                     WindowInput(&t.preview).Wheel(t.preview.PagePaintBox(), at, delta,
                                                    ctrl ? Qt::ControlModifier : Qt::NoModifier);
                  }}};
     }
