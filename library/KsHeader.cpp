@@ -1,6 +1,7 @@
 #include "KsHeader.h"
 
 #include "KsPreview.h"
+#include "base/SysUtils.h"
 
 using namespace KsPlatform;
 
@@ -69,9 +70,20 @@ void TKsHeaderFooter::Rerender()
     accepted_ = std::move(drawn);
 }
 
+void TKsHeaderFooter::CheckNotPrinting() const
+{
+    if (preview_ && preview_->PrintingJob()) RaisePrintingInProgress();
+}
+
 void TKsHeaderFooter::Changed(QObject*)
 {
     if (restoring_) return;
+    // The band's own font, brush or line changed while a job of the preview runs: taken
+    // back, and refused.
+    if (preview_ && preview_->PrintingJob()) {
+        Restore(accepted_);
+        RaisePrintingInProgress();
+    }
     if (visible_)
         Rerender();
     else
@@ -80,6 +92,7 @@ void TKsHeaderFooter::Changed(QObject*)
 
 void TKsHeaderFooter::SetAlignment(TAlignment Value)
 {
+    CheckNotPrinting();
     if (Value == alignment_) return;
     alignment_ = Value;
     Changed(this);
@@ -87,6 +100,7 @@ void TKsHeaderFooter::SetAlignment(TAlignment Value)
 
 void TKsHeaderFooter::SetText(const QString& Value)
 {
+    CheckNotPrinting();
     if (Value == text_) return;
     text_ = Value;
     Changed(this);
@@ -94,21 +108,25 @@ void TKsHeaderFooter::SetText(const QString& Value)
 
 void TKsHeaderFooter::SetFont(TFont* Value)
 {
+    CheckNotPrinting();
     if (Value && Value != font_.get()) font_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetBrush(TBrush* Value)
 {
+    CheckNotPrinting();
     if (Value && Value != brush_.get()) brush_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetLine(TPen* Value)
 {
+    CheckNotPrinting();
     if (Value && Value != line_.get()) line_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetShowLine(bool Value)
 {
+    CheckNotPrinting();
     if (Value == showLine_) return;
     showLine_ = Value;
     Changed(this);
@@ -116,6 +134,7 @@ void TKsHeaderFooter::SetShowLine(bool Value)
 
 void TKsHeaderFooter::SetVisible(bool Value)
 {
+    CheckNotPrinting();
     if (Value == visible_) return;
     visible_ = Value;
     Rerender();  // shown or hidden, the page changes

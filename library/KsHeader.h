@@ -60,6 +60,8 @@ private:
         bool ShowLine;
         bool Visible;
     };
+    // EPrinter "Printing in progress" while a job of the preview runs.
+    void CheckNotPrinting() const;
     TSettings Settings() const;
     void Restore(const TSettings& Settings);
     void Changed(QObject* Sender);  // re-renders when visible

@@ -1,6 +1,7 @@
 #include "KsMargins.h"
 
 #include "KsPreview.h"
+#include "base/SysUtils.h"
 
 using namespace KsPlatform;
 
@@ -8,6 +9,7 @@ TKsMargin::TKsMargin(TKsPreview* Preview) : preview_(Preview) {}
 
 void TKsMargin::SetMarginColor(TColor Value)
 {
+    CheckNotPrinting();
     if (Value == marginColor_) return;
     marginColor_ = Value;
     Changed();
@@ -15,9 +17,15 @@ void TKsMargin::SetMarginColor(TColor Value)
 
 void TKsMargin::SetShowMargins(bool Value)
 {
+    CheckNotPrinting();
     if (Value == showMargins_) return;
     showMargins_ = Value;
     Changed();
+}
+
+void TKsMargin::CheckNotPrinting() const
+{
+    if (preview_ && preview_->PrintingJob()) RaisePrintingInProgress();
 }
 
 void TKsMargin::Changed()

@@ -27,6 +27,7 @@ public:
 
 private:
     void Changed();  // repaints the preview and the page on it
+    void CheckNotPrinting() const;  // EPrinter while a job of the preview runs
 
     KsPlatform::TColor marginColor_ = KsPlatform::clSilver;
     TKsPreview* preview_ = nullptr;

@@ -94,7 +94,9 @@ void TKsPreview::Loaded()
 
 void TKsPreview::FirstShow()
 {
-    if (!laidOut_) SetZoom(zoom_);
+    // Shown for the first time during a job: the job lays the view out when it ends,
+    // for the sheet the printer then has.
+    if (!laidOut_ && !printingJob_) SetZoom(zoom_);
 }
 
 void TKsPreview::CheckProperty(const QString& Name, const QVariant& Value) const
@@ -134,6 +136,7 @@ QVariant TKsPreview::WrittenValue(const QString& Name, const QVariant& Value) co
 
 void TKsPreview::SetShadowColor(TColor Value)
 {
+    CheckNotPrinting();
     if (Value == shadowColor_) return;
     shadowColor_ = Value;
     pagePaintBox_->Invalidate();
@@ -141,6 +144,7 @@ void TKsPreview::SetShadowColor(TColor Value)
 
 void TKsPreview::SetShowShadow(bool Value)
 {
+    CheckNotPrinting();
     if (Value == showShadow_) return;
     showShadow_ = Value;
     pagePaintBox_->Invalidate();
@@ -148,6 +152,7 @@ void TKsPreview::SetShowShadow(bool Value)
 
 void TKsPreview::SetMargins(TKsMargin* Value)
 {
+    CheckNotPrinting();
     // The preview keeps the object it created; another one lends its settings.
     if (!Value || Value == margins_.get()) return;
     margins_->SetMarginColor(Value->MarginColor());

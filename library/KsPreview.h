@@ -333,7 +333,7 @@ public:
 
     // ---- simple published settings (KsPreview.cpp) ----------------------------------------
     int32_t ZoomIncrement() const { return zoomIncrement_; }
-    void SetZoomIncrement(int32_t Value) { zoomIncrement_ = Value; }
+    void SetZoomIncrement(int32_t Value) { CheckNotPrinting(); zoomIncrement_ = Value; }
     KsPlatform::TColor ShadowColor() const { return shadowColor_; }
     void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
     bool ShowShadow() const { return showShadow_; }
@@ -342,19 +342,19 @@ public:
     // A foreign object's settings are copied into the owned margins.
     void SetMargins(TKsMargin* Value);
     QString About() const { return about_; }
-    void SetAbout(const QString& Value) { about_ = Value; }
+    void SetAbout(const QString& Value) { CheckNotPrinting(); about_ = Value; }
     bool AllowMouseZoom() const { return allowMouseZoom_; }
-    void SetAllowMouseZoom(bool Value) { allowMouseZoom_ = Value; }
+    void SetAllowMouseZoom(bool Value) { CheckNotPrinting(); allowMouseZoom_ = Value; }
     TKsPagesPerSheet PagesPerSheet() const { return pagesPerSheet_; }
-    void SetPagesPerSheet(TKsPagesPerSheet Value) { pagesPerSheet_ = Value; }
+    void SetPagesPerSheet(TKsPagesPerSheet Value) { CheckNotPrinting(); pagesPerSheet_ = Value; }
     bool ReversePrintOrder() const { return reversePrintOrder_; }
-    void SetReversePrintOrder(bool Value) { reversePrintOrder_ = Value; }
+    void SetReversePrintOrder(bool Value) { CheckNotPrinting(); reversePrintOrder_ = Value; }
     bool PrintProgressBox() const { return printProgressBox_; }
-    void SetPrintProgressBox(bool Value) { printProgressBox_ = Value; }
+    void SetPrintProgressBox(bool Value) { CheckNotPrinting(); printProgressBox_ = Value; }
     int32_t Copies() const { return copies_; }
-    void SetCopies(int32_t Value) { copies_ = Value; }
+    void SetCopies(int32_t Value) { CheckNotPrinting(); copies_ = Value; }
     bool Collate() const { return collate_; }
-    void SetCollate(bool Value) { collate_ = Value; }
+    void SetCollate(bool Value) { CheckNotPrinting(); collate_ = Value; }
     // Set from the start of construction until just before the first page.
     bool Creating() const { return creating_; }
 
@@ -379,12 +379,27 @@ public:
     // AfterPrint; Cancel on the form aborts the job and fires OnAbortPrint. Copies
     // below 1 does nothing. Every end of a job, completed, cancelled or failed, leaves
     // the printer's orientation and the current page as they were and the current page
-    // rendered again; a failure also aborts the printer's job and hides the form before
-    // the exception goes on. EPrinter, changing nothing, while a job of this preview runs.
+    // rendered again; a failure also aborts the printer's job when this call began it
+    // (a job the host or another preview has open is left alone) and hides the form
+    // before the exception goes on.
+    //
+    // The job's copies, collation, order, pages per sheet and pages are fixed when it
+    // starts. From then until printFinished (BeforePrint, OnPrintProgress and AfterPrint
+    // included) the job is the preview's only user: every operation that changes the
+    // document, the view or a setting (drawing, NewPage, Clear, the page, the zoom, the
+    // orientation, bands, margins, the print settings, PageImage, another Print) raises
+    // EPrinter "Printing in progress" and changes nothing; the preview's own mouse, wheel
+    // and keys do nothing. Getters read as usual. Only Cancel (or CancelPrint) stops it.
+    // The job pumps messages after each placement; a preview destroyed meanwhile (or by
+    // a handler) ends the job at once: the printer's job is aborted and its orientation
+    // restored, no event fires and nothing of the preview is touched.
     void Print();
-    // Creates the job's progress form (owned by the preview, freeing the one an
-    // earlier job of this preview left), stores it in frmProgress, primes it and
-    // shows it when PrintProgressBox is set. Called by Print.
+    // Asks the running job of this preview to stop at its next check, as Cancel on its
+    // progress form does; nothing when no job runs.
+    void CancelPrint();
+    // Creates a progress form (owned by the preview, freeing the one an earlier job of
+    // this preview left), stores it in frmProgress, primes it and shows it when
+    // PrintProgressBox is set. EPrinter while a job of this preview runs.
     void ShowPrintProgress();
     bool PrintingJob() const { return printingJob_; }
 
@@ -417,7 +432,7 @@ public:
     // A click (less than 8 pixels of movement) zooms in with the left button and out
     // with the others; a left drag draws a rubber band and zooms to it on release; a
     // right drag pans. No exception leaves them: a failing zoom is reported through
-    // Application->HandleException.
+    // Application->HandleException. They do nothing while a job of this preview runs.
     void PageMouseDown(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
     void PageMouseMove(QObject* Sender, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
     void PageMouseUp(QObject* Sender, KsPlatform::TMouseButton Button, KsPlatform::TShiftState Shift, int32_t X, int32_t Y);
@@ -425,10 +440,12 @@ public:
 protected:
     // Ctrl + wheel zooms by ZoomIncrement per notch, keeping the page point under the
     // pointer in place; any other wheel is left to the scroll box (KsPreviewMouse.cpp).
+    // During a job of this preview the wheel neither zooms nor scrolls.
     bool DoMouseWheel(KsPlatform::TShiftState Shift, int32_t WheelDelta, KsPlatform::TPoint MousePos) override;
     // Page Up/Down: previous/next page; Ctrl+Home/End: first/last page; Ctrl with +
     // or = (main block or keypad): zoom in; Ctrl with -: zoom out; arrows scroll by
-    // the bars' increment (KsPreviewKeys.cpp).
+    // the bars' increment (KsPreviewKeys.cpp). During a job of this preview those keys
+    // (with any modifiers) do nothing; the others go on to the window (Esc).
     void KeyDown(uint16_t& Key, KsPlatform::TShiftState Shift) override;
     // A page that fits the view on an axis is centred on it again; nothing else
     // changes: no OnZoom, no render (KsPreviewLayout.cpp).
@@ -450,6 +467,10 @@ protected:
     void DrawFooter();
 
 private:
+    // EPrinter "Printing in progress" while a job of this preview runs (KsPreviewPrint.cpp).
+    void CheckNotPrinting() const;
+    // The progress form of a job, as ShowPrintProgress describes (KsPreviewPrint.cpp).
+    void OpenPrintProgress();
     // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
     // Zoom setter clamps it into MinZoom..MaxZoom; a step up goes no further than the
     // largest zoom the page can be laid out at (KsPreviewLayout.cpp).
@@ -551,6 +572,7 @@ private:
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
     bool printingJob_ = false;                      // a Print of this preview runs
+    bool cancelRequested_ = false;                  // CancelPrint during the running job
     QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last
     KsPlatform::TPoint bandAnchor_;        // rubber band X1, Y1 (the press point)
     KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again

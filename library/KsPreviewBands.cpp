@@ -150,10 +150,12 @@ void CopyBandSettings(TKsHeaderFooter* target, const TKsHeaderFooter* source)
 
 void TKsPreview::SetHeader(TKsHeaderFooter* Value)
 {
+    CheckNotPrinting();
     if (Value && Value != header_.get()) CopyBandSettings(header_.get(), Value);
 }
 
 void TKsPreview::SetFooter(TKsHeaderFooter* Value)
 {
+    CheckNotPrinting();
     if (Value && Value != footer_.get()) CopyBandSettings(footer_.get(), Value);
 }

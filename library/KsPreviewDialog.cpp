@@ -96,8 +96,12 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent) : QDialog(Parent)
     connect(preview_, &TKsPreview::pageChanged, this, &TKsPreviewDialog::UpdatePageTools);
     connect(preview_, &TKsPreview::pageCountChanged, this, &TKsPreviewDialog::UpdatePageTools);
     connect(preview_, &TKsPreview::zoomChanged, this, &TKsPreviewDialog::UpdateZoomBox);
-    connect(preview_, &TKsPreview::printStarted, this, [this] { toolBar_->setEnabled(false); });
-    connect(preview_, &TKsPreview::printFinished, this, [this] { toolBar_->setEnabled(true); });
+    connect(preview_, &TKsPreview::printStarted, this, [this] { EnableTools(false); });
+    connect(preview_, &TKsPreview::printFinished, this, [this] {
+        EnableTools(true);
+        // Print is still on the stack: the close comes after it has returned.
+        if (closeDeferred_) QMetaObject::invokeMethod(this, &TKsPreviewDialog::FinishDeferredClose, Qt::QueuedConnection);
+    });
 
     resize(800, 900);
     RestoreSettings();
@@ -162,8 +166,42 @@ void TKsPreviewDialog::RestoreSettings()
     settings.endGroup();
 }
 
+void TKsPreviewDialog::EnableTools(bool On)
+{
+    toolBar_->setEnabled(On);
+    for (QAction* a : actions()) a->setEnabled(On);
+    pageField_->setEnabled(On);
+    zoomBox_->setEnabled(On);
+    if (!On) return;
+    UpdatePageTools();
+    UpdateZoomBox();
+}
+
+void TKsPreviewDialog::DeferClose(std::optional<int> Result)
+{
+    preview_->CancelPrint();
+    closeDeferred_ = true;
+    if (Result) deferredResult_ = Result;
+}
+
+void TKsPreviewDialog::FinishDeferredClose()
+{
+    if (!closeDeferred_ || preview_->PrintingJob()) return;
+    closeDeferred_ = false;
+    const std::optional<int> result = deferredResult_;
+    deferredResult_.reset();
+    if (result)
+        done(*result);
+    else
+        close();
+}
+
 void TKsPreviewDialog::done(int Result)
 {
+    if (preview_->PrintingJob()) {
+        DeferClose(Result);
+        return;
+    }
     SaveSettings();
     saved_ = true;
     QDialog::done(Result);
@@ -171,6 +209,11 @@ void TKsPreviewDialog::done(int Result)
 
 void TKsPreviewDialog::closeEvent(QCloseEvent* Event)
 {
+    if (preview_->PrintingJob()) {
+        Event->ignore();
+        DeferClose(std::nullopt);
+        return;
+    }
     // A dialog shown without exec closes here without done.
     if (!saved_) SaveSettings();
     saved_ = false;

@@ -10,6 +10,10 @@
 // and the zoom are kept with QSettings (group "KsPreviewDialog") when it closes and
 // restored when the next one is made.
 //
+// While a job of the preview runs, every tool, its shortcut, the page field and the
+// zoom box are disabled. Closing the window then (Esc, the close button, done()) cancels
+// the job as its Cancel does, and the window closes once Print has returned.
+//
 //   KsPreviewDialog.cpp         construction, the toolbar, the settings
 //   KsPreviewDialogActions.cpp  what the tools do and how the toolbar follows the preview
 
@@ -21,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -77,6 +82,12 @@ private:
     void AcceptZoomBox();
     void SaveSettings() const;
     void RestoreSettings();
+    // The tools disabled for a job, and enabled again as the preview allows after it.
+    void EnableTools(bool On);
+    // A close asked for during a job: the job is cancelled and the close kept until it
+    // is over (Result: done's, or none for a close event).
+    void DeferClose(std::optional<int> Result);
+    void FinishDeferredClose();
 
     TKsPreview* preview_ = nullptr;  // owned (child)
     QToolBar* toolBar_ = nullptr;
@@ -84,4 +95,6 @@ private:
     QComboBox* zoomBox_ = nullptr;
     QString lastExport_;
     bool saved_ = false;
+    bool closeDeferred_ = false;
+    std::optional<int> deferredResult_;
 };

@@ -115,10 +115,12 @@ void TKsPreviewDialog::UpdatePageTools()
     const int count = preview_->PageCount();
     if (!pageField_->hasFocus() || pageField_->text() != QStringLiteral("%1 / %2").arg(page).arg(count))
         pageField_->setText(QStringLiteral("%1 / %2").arg(page).arg(count));
-    Action(QStringLiteral("firstPage"))->setEnabled(page > 1);
-    Action(QStringLiteral("previousPage"))->setEnabled(page > 1);
-    Action(QStringLiteral("nextPage"))->setEnabled(page < count);
-    Action(QStringLiteral("lastPage"))->setEnabled(page < count);
+    // During a job they stay disabled (the page field's editing end comes here too).
+    const bool idle = !preview_->PrintingJob();
+    Action(QStringLiteral("firstPage"))->setEnabled(idle && page > 1);
+    Action(QStringLiteral("previousPage"))->setEnabled(idle && page > 1);
+    Action(QStringLiteral("nextPage"))->setEnabled(idle && page < count);
+    Action(QStringLiteral("lastPage"))->setEnabled(idle && page < count);
 }
 
 void TKsPreviewDialog::UpdateZoomBox()
@@ -127,8 +129,9 @@ void TKsPreviewDialog::UpdateZoomBox()
     const int index = zoomBox_->findData(zoom);
     zoomBox_->setCurrentIndex(index);
     zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom));
-    Action(QStringLiteral("zoomOut"))->setEnabled(zoom > preview_->MinZoom());
-    Action(QStringLiteral("zoomIn"))->setEnabled(zoom < preview_->MaxZoom());
+    const bool idle = !preview_->PrintingJob();
+    Action(QStringLiteral("zoomOut"))->setEnabled(idle && zoom > preview_->MinZoom());
+    Action(QStringLiteral("zoomIn"))->setEnabled(idle && zoom < preview_->MaxZoom());
     Action(QStringLiteral("portrait"))->setChecked(preview_->Orientation() == ksPortrait);
     Action(QStringLiteral("landscape"))->setChecked(preview_->Orientation() == ksLandscape);
 }

@@ -6,6 +6,7 @@ using namespace KsPlatform;
 
 int32_t TKsPreview::NewPage()
 {
+    CheckNotPrinting();
     // Asked first: a printer that cannot be queried appends nothing.
     const int32_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
     const int32_t height = RoundToInt32(PhysicalPageHeight(ksPixels));
@@ -46,6 +47,7 @@ void TKsPreview::ClearPages()
 
 void TKsPreview::Clear()
 {
+    CheckNotPrinting();
     // The new page needs the sheet size; ask before anything is thrown away.
     RoundToInt32(PhysicalPageWidth(ksPixels));
     RoundToInt32(PhysicalPageHeight(ksPixels));
@@ -78,6 +80,7 @@ void TKsPreview::Clear()
 
 void TKsPreview::SetCurrentPage(int32_t Value)
 {
+    CheckNotPrinting();
     if (Value == currentPage_) return;
     if (Value < 1 || Value > PageCount()) RaiseListIndexError(int64_t(Value) - 1);
     // The printer is asked before the page changes, so that one that cannot answer

@@ -10,6 +10,7 @@ using namespace KsPlatform;
 
 void TKsPreview::SetCanvasFont(const TFont* Font)
 {
+    CheckNotPrinting();
     if (Font && Font != canvasFont_.get()) canvasFont_->Assign(Font);
 }
 
@@ -110,21 +111,25 @@ TKsNewCommand TKsPreview::BoxCommand(TKsRecordKind Kind, double X1, double Y1, d
 
 void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     AppendCommand(BoxCommand(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     AppendCommand(BoxCommand(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     AppendCommand(BoxCommand(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     HDC dc = nullptr;
     CheckPrinterFont();
     TKsNewCommand rec = NewCommand(kKsText, true);
@@ -137,6 +142,7 @@ void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement
 void TKsPreview::Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
                        TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     TKsNewCommand rec = BoxCommand(kKsTable, X1, Y1, X2, Y2, Measurement);
     rec.Rows = Rows;
     rec.Cols = Cols;
@@ -145,6 +151,7 @@ void TKsPreview::Table(double X1, double Y1, double X2, double Y2, int32_t Rows,
 
 void TKsPreview::Draw(double X, double Y, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     HDC dc = nullptr;
     TKsNewCommand rec = NewCommand(kKsPicture, false);
     rec.Picture = std::make_unique<TPicture>();
@@ -163,6 +170,7 @@ void TKsPreview::Draw(double X, double Y, const TPicture* Picture, TKsMeasuremen
 
 void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     HDC dc = nullptr;
     TKsNewCommand rec = NewCommand(kKsPicture, false);
     rec.Picture = std::make_unique<TPicture>();
@@ -177,6 +185,7 @@ void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeas
 void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
                          TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     CheckPrinterFont();
     TKsNewCommand rec = BoxCommand(kKsTextBox, X1, Y1, X2, Y2, Measurement);
     rec.Text = Text;
@@ -199,17 +208,20 @@ void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double
 void TKsPreview::Arc(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                      TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     RecordArcShape(kKsArc, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }
 
 void TKsPreview::Pie(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                      TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     RecordArcShape(kKsPie, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }
 
 void TKsPreview::Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                        TKsMeasurement Measurement, bool Redraw)
 {
+    CheckNotPrinting();
     RecordArcShape(kKsChord, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }

@@ -109,6 +109,7 @@ void TKsPreview::ExportPdf(const QString& File)
 
 QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
 {
+    CheckNotPrinting();
     if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);
     if (Dpi < 1 || Dpi > kMaxImageDpi)
         throw EInvalidOp(QStringLiteral("An image resolution of %1 dots per inch is outside 1 .. %2").arg(Dpi).arg(kMaxImageDpi));

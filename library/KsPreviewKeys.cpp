@@ -19,6 +19,25 @@ void Step(TControlScrollBar* Bar, int32_t Direction)
         std::clamp<int64_t>(position, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
 }
 
+bool ViewKey(uint16_t Key)
+{
+    switch (Key) {
+    case VK_NEXT:
+    case VK_PRIOR:
+    case VK_HOME:
+    case VK_END:
+    case VK_OEM_PLUS:
+    case VK_ADD:
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 void TKsPreview::KeyDown(uint16_t& Key, TShiftState Shift)
@@ -30,6 +49,12 @@ void TKsPreview::KeyDown(uint16_t& Key, TShiftState Shift)
     // layouts.
     const bool withCtrl = (keys & ~TShiftState(ssShift)) == TShiftState(ssCtrl);
     const uint16_t key = Key;
+    // During a job the keys that page, zoom or scroll are taken and do nothing, with any
+    // modifiers (the scroll box would scroll on some); the others go on to the window.
+    if (printingJob_) {
+        if (ViewKey(key)) Key = 0;
+        return;
+    }
 
     // The key counts as handled before the action runs, so that a failing action
     // does not fall through to the scroll box's own reaction.

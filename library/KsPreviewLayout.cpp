@@ -132,7 +132,11 @@ void TKsPreview::Resize()
     if (h < client.height()) pagePanel_->SetTop((client.height() - h) / 2);
 }
 
-void TKsPreview::SetZoom(int32_t Value) { ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_)); }
+void TKsPreview::SetZoom(int32_t Value)
+{
+    CheckNotPrinting();
+    ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_));
+}
 
 int32_t TKsPreview::SteppedZoom(int64_t Steps) const
 {
@@ -165,9 +169,17 @@ int32_t TKsPreview::SteppedZoom(int64_t Steps) const
     return static_cast<int32_t>(lo);
 }
 
-void TKsPreview::ZoomIn() { SetZoom(SteppedZoom(1)); }
+void TKsPreview::ZoomIn()
+{
+    CheckNotPrinting();
+    SetZoom(SteppedZoom(1));
+}
 
-void TKsPreview::ZoomOut() { SetZoom(SteppedZoom(-1)); }
+void TKsPreview::ZoomOut()
+{
+    CheckNotPrinting();
+    SetZoom(SteppedZoom(-1));
+}
 
 bool TKsPreview::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
 {
@@ -218,12 +230,21 @@ int32_t TKsPreview::LargestFittingZoom(bool BothAxes) const
     return static_cast<int32_t>(lo);
 }
 
-void TKsPreview::ZoomToPageWidth() { SetZoom(LargestFittingZoom(false)); }
+void TKsPreview::ZoomToPageWidth()
+{
+    CheckNotPrinting();
+    SetZoom(LargestFittingZoom(false));
+}
 
-void TKsPreview::ZoomToWholePage() { SetZoom(LargestFittingZoom(true)); }
+void TKsPreview::ZoomToWholePage()
+{
+    CheckNotPrinting();
+    SetZoom(LargestFittingZoom(true));
+}
 
 void TKsPreview::SetMinZoom(int32_t Value)
 {
+    CheckNotPrinting();
     int32_t m = Value;
     if (Value < 0) m = 0;
     if (Value > maxZoom_) m = maxZoom_;
@@ -232,6 +253,7 @@ void TKsPreview::SetMinZoom(int32_t Value)
 
 void TKsPreview::SetMaxZoom(int32_t Value)
 {
+    CheckNotPrinting();
     int32_t m = Value;
     if (Value < minZoom_) m = minZoom_;
     if (m != maxZoom_) maxZoom_ = m;
@@ -239,6 +261,7 @@ void TKsPreview::SetMaxZoom(int32_t Value)
 
 void TKsPreview::SetGutterWidth(int32_t Value)
 {
+    CheckNotPrinting();
     if (Value == gutterWidth_) return;
     // Laid out first: a width the layout cannot take is refused, nothing changed.
     const TLayout layout = PlanLayout(zoom_, Value, shadowWidth_);
@@ -249,6 +272,7 @@ void TKsPreview::SetGutterWidth(int32_t Value)
 
 void TKsPreview::SetShadowWidth(int32_t Value)
 {
+    CheckNotPrinting();
     if (Value == shadowWidth_) return;
     const TLayout layout = PlanLayout(zoom_, gutterWidth_, Value);
     shadowWidth_ = Value;
@@ -258,6 +282,7 @@ void TKsPreview::SetShadowWidth(int32_t Value)
 
 void TKsPreview::SetOrientation(TKsOrientation Value)
 {
+    CheckNotPrinting();
     // The printer first: if it refuses, neither the stored value nor the page changes.
     // The two enumerations number their values in opposite order.
     const TPrinterOrientation previous = printer_->Orientation();

@@ -44,6 +44,7 @@ int32_t RoundSaturated(Extended Value)
 void TKsPreview::PageMouseDown(QObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/, int32_t X,
                                int32_t Y)
 {
+    if (printingJob_) return;  // the job is the preview's only user
     pressPoint_ = Point(X, Y);
     bandAnchor_ = Point(X, Y);
     firstBand_ = true;
@@ -52,6 +53,7 @@ void TKsPreview::PageMouseDown(QObject* /*Sender*/, TMouseButton /*Button*/, TSh
 
 void TKsPreview::PageMouseMove(QObject* /*Sender*/, TShiftState Shift, int32_t X, int32_t Y)
 {
+    if (printingJob_) return;  // the job is the preview's only user
     const int64_t x0 = pressPoint_.X;
     const int64_t y0 = pressPoint_.Y;
     const int64_t moveX = int64_t(X) - x0;
@@ -92,6 +94,7 @@ void TKsPreview::PageMouseMove(QObject* /*Sender*/, TShiftState Shift, int32_t X
 
 void TKsPreview::PageMouseUp(QObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int32_t X, int32_t Y)
 {
+    if (printingJob_) return;  // the job is the preview's only user
     // A zoom that fails (a printer that cannot be asked for the sheet) is reported
     // here and leaves the view as the Zoom setter left it; the cursor and the state
     // are reset all the same.
@@ -167,6 +170,7 @@ void TKsPreview::BoxZoom()
 bool TKsPreview::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
 {
     if (TScrollBox::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+    if (printingJob_) return true;  // taken, so that the box does not scroll either
     // Ctrl alone among the modifier keys; buttons held do not matter.
     if ((Shift & (ssCtrl | ssShift | ssAlt)) != TShiftState(ssCtrl)) {
         wheelDelta_ = 0;

@@ -7,6 +7,7 @@ using namespace KsPlatform;
 
 void TKsPreview::FirstPage()
 {
+    CheckNotPrinting();
     if (currentPage_ > 1) {
         SetCurrentPage(1);
         pagePaintBox_->Invalidate();
@@ -15,6 +16,7 @@ void TKsPreview::FirstPage()
 
 void TKsPreview::PrevPage()
 {
+    CheckNotPrinting();
     if (currentPage_ > 1) {
         SetCurrentPage(currentPage_ - 1);
         pagePaintBox_->Invalidate();
@@ -23,6 +25,7 @@ void TKsPreview::PrevPage()
 
 void TKsPreview::NextPage()
 {
+    CheckNotPrinting();
     if (PageCount() > currentPage_) {
         SetCurrentPage(currentPage_ + 1);
         pagePaintBox_->Invalidate();
@@ -31,6 +34,7 @@ void TKsPreview::NextPage()
 
 void TKsPreview::LastPage()
 {
+    CheckNotPrinting();
     if (PageCount() > currentPage_) {
         SetCurrentPage(PageCount());
         pagePaintBox_->Invalidate();

@@ -7,34 +7,50 @@
 #include "controls/Forms.h"
 #include "KsProgress.h"
 
+#include <QPointer>
+
 using namespace KsPlatform;
 
 namespace {
 
-// Marks a job of the preview as running for as long as Print runs.
+// Marks a job of the preview as running for as long as Print runs; a preview destroyed
+// meanwhile is not written to.
 class TJobFlag {
 public:
-    explicit TJobFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TJobFlag() { flag_ = false; }
+    TJobFlag(const QPointer<TKsPreview>& preview, bool& flag) : preview_(preview), flag_(flag) { flag_ = true; }
+    ~TJobFlag()
+    {
+        if (preview_) flag_ = false;
+    }
     TJobFlag(const TJobFlag&) = delete;
     TJobFlag& operator=(const TJobFlag&) = delete;
 
 private:
+    const QPointer<TKsPreview>& preview_;
     bool& flag_;
 };
 
-bool ProgressCancelled() { return frmProgress && frmProgress->Cancelled; }
-
 // The progress step with the pause that lets the form show it.
-void StepWithPause()
+void StepWithPause(TfrmProgress* form)
 {
-    if (frmProgress) frmProgress->StepProgress();
+    if (form) form->StepProgress();
     Sleep(30);
 }
 
 }  // namespace
 
+void TKsPreview::CheckNotPrinting() const
+{
+    if (printingJob_) RaisePrintingInProgress();
+}
+
 void TKsPreview::ShowPrintProgress()
+{
+    CheckNotPrinting();
+    OpenPrintProgress();
+}
+
+void TKsPreview::OpenPrintProgress()
 {
     // The instance an earlier job of this preview left behind (aborted, or printed
     // without the box) goes now, so repeated printing does not pile up forms.
@@ -47,13 +63,31 @@ void TKsPreview::ShowPrintProgress()
     if (printProgressBox_) form->Show();
 }
 
+void TKsPreview::CancelPrint()
+{
+    if (!printingJob_) return;
+    cancelRequested_ = true;
+    if (auto* form = qobject_cast<TfrmProgress*>(progressForm_.data())) form->BitBtn1Click(this);
+}
+
 void TKsPreview::Print()
 {
     // A second job from a handler while this one pumps messages would interleave its
     // sheets with this job's: refused before anything changes.
-    if (printingJob_) RaisePrintingInProgress();
+    CheckNotPrinting();
     if (copies_ < 1) return;
-    TJobFlag running(printingJob_);
+    // The job as it starts; the setters refuse while it runs, and the job reads only this.
+    const int32_t copies = copies_;
+    const bool collate = collate_;
+    const bool reverse = reversePrintOrder_;
+    const TKsPagesPerSheet perSheet = pagesPerSheet_;
+    const bool progressBox = printProgressBox_;
+    const int32_t pageCount = PageCount();
+    // Whatever lets events run (the message pump, a handler, a listener) may destroy the
+    // preview; after each, the job checks this before it touches anything of it.
+    const QPointer<TKsPreview> alive(this);
+    TJobFlag running(alive, printingJob_);
+    cancelRequested_ = false;
     TPrinter* printer = printer_;
     const TPrinterOrientation savedOrientation = printer->Orientation();
     const int32_t savedPage = currentPage_;
@@ -61,19 +95,49 @@ void TKsPreview::Print()
     bool firstPlacement = true;
     int32_t placements = 0;
     bool announced = false;  // printStarted went out
+    bool began = false;      // this call's BeginDoc succeeded and the job is open
+    QPointer<TfrmProgress> form;  // this job's own progress form
+
+    // The preview was destroyed while events ran: the printer's job goes (nothing
+    // reaches the printer) and its orientation comes back; nothing of the preview is
+    // touched, and no event fires.
+    const auto gone = [&] {
+        if (alive) return false;
+        if (began) {
+            began = false;
+            try {
+                printer->Abort();
+            } catch (...) {
+            }
+        }
+        try {
+            printer->SetOrientation(savedOrientation);
+        } catch (...) {
+        }
+        return true;
+    };
+    const auto cancelled = [&] { return cancelRequested_ || (form && form->Cancelled); };
 
     // The page the host had, rendered again for the printer's own orientation (a job
     // with two pages per sheet rebuilt it for the landscape sheet), without
-    // OnPageChange: its number is the one the host already shows.
+    // OnPageChange: its number is the one the host already shows. A preview first shown
+    // during the job gets its first layout pass now, for that sheet.
     const auto restorePage = [&] {
         currentPage_ = savedPage;
         RenderPage(true);
+        if (!laidOut_ && isVisible()) ApplyLayout(PlanLayout(zoom_, gutterWidth_, shadowWidth_));
+    };
+    // The end, told with the view restored; the listeners may use the preview again.
+    const auto finish = [&](bool completed) {
+        announced = false;
+        printingJob_ = false;
+        emit printFinished(completed);
     };
 
     // Places CurrentMetafile on the sheet; leftHalf chooses the half with two pages
     // per sheet.
     const auto place = [&](bool leftHalf) {
-        switch (pagesPerSheet_) {
+        switch (perSheet) {
         case ksOnePage:
             if (!firstPlacement) printer->NewPage();
             // The physical page's corner on the paper's corner.
@@ -109,89 +173,101 @@ void TKsPreview::Print()
     };
 
     // After each placement: messages (a click on Cancel arrives here), the cancel
-    // check, the collated progress step, OnPrintProgress. True when the job was
-    // cancelled and has ended.
+    // check, the collated progress step, OnPrintProgress. True when the job has ended
+    // (cancelled, or the preview destroyed).
     const auto afterPlacement = [&](bool progressStep) {
         ++placements;
         Application->ProcessMessages();
-        if (ProgressCancelled()) {
+        if (gone()) return true;
+        if (cancelled()) {
             printer->Abort();
+            began = false;
             printer->SetOrientation(savedOrientation);
             Fire(OnAbortPrint, this);
+            if (gone()) return true;
             restorePage();
-            announced = false;
-            emit printFinished(false);
+            finish(false);
             return true;
         }
-        if (progressStep && printProgressBox_) StepWithPause();
+        if (progressStep && progressBox) StepWithPause(form);
         firstPlacement = false;
         Fire(OnPrintProgress, this);
-        return false;
+        return gone();
+    };
+    // A page of the job made current and rendered; a report of a part that could not be
+    // drawn may let events run.
+    const auto render = [&](int32_t index) {
+        currentPage_ = index + 1;
+        RenderPage(false);
+        return gone();
     };
 
     try {
-        if (pagesPerSheet_ == ksTwoPages) printer->SetOrientation(poLandscape);
-        ShowPrintProgress();
+        if (perSheet == ksTwoPages) printer->SetOrientation(poLandscape);
+        OpenPrintProgress();
+        form = qobject_cast<TfrmProgress*>(progressForm_.data());
         Fire(BeforePrint, this);
+        if (gone()) return;
         announced = true;
         emit printStarted();
+        if (gone()) return;
         printer->BeginDoc();
+        began = true;
 
-        if (collate_) {
-            for (int32_t copy = 0; copy < copies_; ++copy) {
-                if (frmProgress) frmProgress->barProgress->SetPosition(0);
-                for (int32_t i = 0; i < PageCount(); ++i) {
-                    const int32_t index = reversePrintOrder_ ? PageCount() - 1 - i : i;
-                    currentPage_ = index + 1;
-                    RenderPage(false);
+        if (collate) {
+            for (int32_t copy = 0; copy < copies; ++copy) {
+                if (form) form->barProgress->SetPosition(0);
+                for (int32_t i = 0; i < pageCount; ++i) {
+                    if (render(reverse ? pageCount - 1 - i : i)) return;
                     place(i % 2 == 0);
                     if (afterPlacement(true)) return;
                 }
             }
         } else {
-            const int32_t n = PageCount();
-            for (int32_t i = 0; i < n; ++i) {
-                const int32_t index = reversePrintOrder_ ? i : n - 1 - i;
+            for (int32_t i = 0; i < pageCount; ++i) {
                 // Each page rebuilt once, so that its copies show what the document
                 // holds (a page never visited has no picture yet, and fields go stale).
-                currentPage_ = index + 1;
-                RenderPage(false);
-                for (int32_t copy = 0; copy < copies_; ++copy) {
+                if (render(reverse ? i : pageCount - 1 - i)) return;
+                for (int32_t copy = 0; copy < copies; ++copy) {
                     place(placements % 2 == 0);
                     if (afterPlacement(false)) return;
                 }
-                if (printProgressBox_) StepWithPause();
+                if (progressBox) StepWithPause(form);
             }
         }
 
         Application->ProcessMessages();
-        if (ProgressCancelled()) {
+        if (gone()) return;
+        if (cancelled()) {
             // Cancelled after the last check: the job goes, and no event fires.
             printer->Abort();
+            began = false;
             printer->SetOrientation(savedOrientation);
             restorePage();
-            announced = false;
-            emit printFinished(false);
+            finish(false);
             return;
         }
         printer->EndDoc();
+        began = false;
         printer->SetOrientation(savedOrientation);
         Fire(AfterPrint, this);
-        if (printProgressBox_) {
-            delete progressForm_.data();
-            frmProgress = nullptr;
-        }
+        if (gone()) return;
+        if (progressBox) delete form.data();
         restorePage();
-        announced = false;
-        emit printFinished(true);
+        finish(true);
     } catch (...) {
-        // Nothing half-done: the printer's job goes (nothing reaches the printer), the
+        // Nothing half-done: the printer's job goes if this call began it (nothing
+        // reaches the printer; a job of the host or of another preview stays open), the
         // form hides, and the view is as it was; then the failure goes on unchanged.
-        try {
-            printer->Abort();
-        } catch (...) {
+        if (gone()) throw;
+        if (began) {
+            began = false;
+            try {
+                printer->Abort();
+            } catch (...) {
+            }
         }
-        if (progressForm_) progressForm_->Hide();
+        if (form) form->Hide();
         try {
             printer->SetOrientation(savedOrientation);
             restorePage();
@@ -200,8 +276,7 @@ void TKsPreview::Print()
         // A listener's failure must not replace the job's own.
         if (announced) {
             try {
-                announced = false;
-                emit printFinished(false);
+                finish(false);
             } catch (...) {
             }
         }

@@ -25,10 +25,13 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace KsPlatform;
 
@@ -410,6 +413,146 @@ TEST_F(DialogTest, AHostsOwnReportHandlerGetsTheFailureAndNoBoxAppears)
     EXPECT_TRUE(reports[1].contains(QStringLiteral("has failed")));
     EXPECT_TRUE(reports[2].contains(missing));
     EXPECT_TRUE(reports[3].contains(QStringLiteral("has failed")));
+}
+
+// ---- during a print job ----------------------------------------------------------------------------
+
+// The page number each sheet of the last job shows ("Page n" drawn on it), in order.
+std::vector<int> PrintedPages(const TRecordingPrinterDevice& device)
+{
+    std::vector<int> pages;
+    for (const TMetafile& sheet : device.Sheets())
+        for (const TMetaRecord* placed : RecordsOf(sheet, TMetaRecordKind::Metafile))
+            for (const TMetaRecord* text : RecordsOf(*placed->Nested, TMetaRecordKind::Text))
+                if (text->Text.startsWith(QStringLiteral("Page "))) pages.push_back(text->Text.mid(5).toInt());
+    return pages;
+}
+
+TEST_F(DialogTest, DuringAJobEveryToolItsShortcutThePageFieldAndTheZoomBoxAreDisabled)
+{
+    Preview().SetCopies(2);
+    Preview().SetCollate(false);
+    Preview().SetReversePrintOrder(true);
+    const int zoom = Preview().Zoom();
+    QStringList enabledDuring;
+    bool exportAsked = false;
+    dialog->ChooseExportFile = [&](QWidget*, const QString&) {
+        exportAsked = true;
+        return QString();
+    };
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    int placed = 0;
+    Preview().OnPrintProgress = [&](QObject*) {
+        if (++placed != 1) return;
+        for (QAction* a : dialog->actions())
+            if (a->isEnabled()) enabledDuring << a->objectName();
+        if (dialog->PageField()->isEnabled()) enabledDuring << QStringLiteral("pageField");
+        if (dialog->ZoomBox()->isEnabled()) enabledDuring << QStringLiteral("zoomBox");
+        // Every shortcut the window has, pressed as a user would.
+        for (QAction* a : dialog->actions()) QTest::keySequence(dialog.get(), a->shortcut());
+    };
+    dialog->activateWindow();
+    Preview().setFocus();
+    Click("print");
+    Application->OnException = nullptr;
+    EXPECT_TRUE(enabledDuring.isEmpty()) << enabledDuring.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(exportAsked);
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(PrintedPages(*scope.Device()), (std::vector<int>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(Preview().CurrentPage(), 1);
+    EXPECT_EQ(Preview().Zoom(), zoom);
+    EXPECT_EQ(Printer()->Orientation(), poPortrait);
+    // Afterwards the tools are as the page and the zoom allow.
+    EXPECT_FALSE(dialog->Action(QStringLiteral("firstPage"))->isEnabled());
+    EXPECT_FALSE(dialog->Action(QStringLiteral("previousPage"))->isEnabled());
+    EXPECT_TRUE(dialog->Action(QStringLiteral("nextPage"))->isEnabled());
+    EXPECT_TRUE(dialog->Action(QStringLiteral("lastPage"))->isEnabled());
+    for (const char* name : {"zoomIn", "zoomOut", "fitWidth", "wholePage", "portrait", "landscape", "choosePrinter",
+                             "print", "exportPdf"})
+        EXPECT_TRUE(dialog->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(dialog->PageField()->isEnabled());
+    EXPECT_TRUE(dialog->ZoomBox()->isEnabled());
+    EXPECT_TRUE(dialog->ToolBar()->isEnabled());
+    QTest::keyClick(dialog.get(), Qt::Key_PageDown);
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(TKsPreviewDialog*)> close;
+    bool cancels;  // as Cancel does; a deleted window's preview fires nothing
+};
+
+TEST_F(DialogTest, ClosingTheWindowDuringAJobCancelsItAndTheWindowGoesAfterPrintReturns)
+{
+    const std::vector<CloseCase> cases{
+        {"Esc", [](TKsPreviewDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, true},
+        {"the window system's close", [](TKsPreviewDialog* d) { d->windowHandle()->close(); }, true},
+        {"close()", [](TKsPreviewDialog* d) { d->close(); }, true},
+        {"accept()", [](TKsPreviewDialog* d) { d->accept(); }, true},
+        {"deleted by the host", [](TKsPreviewDialog* d) { delete d; }, false},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        TKsPreviewDialog* d = dialog.release();
+        QPointer<TKsPreviewDialog> watched(d);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        TKsPreview* p = d->Preview();
+        p->SetPagesPerSheet(ksTwoPages);  // the job turns the printer
+        p->SetPrintProgressBox(true);
+        p->SetCurrentPage(2);
+        scope.Device()->ClearLog();
+        bool aborted = false;
+        bool shownAtTheEnd = false;
+        int pageAtTheEnd = 0;
+        p->OnAbortPrint = [&](QObject*) { aborted = true; };
+        QObject::connect(p, &TKsPreview::printFinished, p, [&, d] {
+            shownAtTheEnd = d->isVisible();
+            pageAtTheEnd = d->Preview()->CurrentPage();
+        });
+        int placed = 0;
+        p->OnPrintProgress = [&, d](QObject*) {
+            if (++placed == 1) c.close(d);
+        };
+        QTest::mouseClick(d->ToolBar()->widgetForAction(d->Action(QStringLiteral("print"))), Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(aborted, c.cancels);
+        if (c.cancels) {
+            EXPECT_TRUE(shownAtTheEnd) << "the window stays until the job is over";
+            EXPECT_EQ(pageAtTheEnd, 2);
+        }
+        EXPECT_EQ(scope.Device()->Log(), QStringList({"BeginDoc", "Abort"}));
+        EXPECT_TRUE(scope.Device()->Sheets().empty()) << "nothing reaches the printer";
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_EQ(Printer()->Orientation(), poPortrait);
+        EXPECT_TRUE(watched.isNull()) << "closed, and freed as asked";
+        delete watched.data();
+    }
+}
+
+TEST_F(DialogTest, EscDuringAJobInAModalDialogCancelsItAndEndsTheDialogAfterIt)
+{
+    Preview().SetPrintProgressBox(true);
+    bool aborted = false;
+    bool runningAtTheEnd = true;
+    Preview().OnAbortPrint = [&](QObject*) { aborted = true; };
+    int placed = 0;
+    Preview().OnPrintProgress = [&](QObject*) {
+        if (++placed == 1) QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    };
+    QObject::connect(dialog.get(), &QDialog::finished, dialog.get(), [&] { runningAtTheEnd = Preview().PrintingJob(); });
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(dialog->ToolBar()->widgetForAction(dialog->Action(QStringLiteral("print"))), Qt::LeftButton);
+    });
+    const int result = dialog->exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(runningAtTheEnd);
+    // Noticed at the job's next check, after page 2, as a Cancel is.
+    EXPECT_EQ(scope.Device()->Log(), QStringList({"BeginDoc", "NewPage", "Abort"}));
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // ---- kept settings ------------------------------------------------------------------------------

@@ -1,6 +1,10 @@
 // Operation sequences with hostile values, from fixed seeds: after every operation the
 // page numbers and the per-page index hold, an operation that raised changed nothing,
-// and the page still paints. A failure prints its seed and the shortest sequence found.
+// and the page still paints. Now and then a print job runs twice, alone and with user
+// input (keys, clicks, drags, wheel, Cancel) and host calls fired between its placements:
+// the second prints exactly the first's sheets (none when cancelled), every host call
+// raises "Printing in progress" and every action changes nothing, and the view ends as
+// the job alone left it. A failure prints its seed and the shortest sequence found.
 //
 // Longer runs: KS_FUZZ_SECONDS=600 runs fresh seeds (from KS_FUZZ_FIRST_SEED, default
 // 1000) for that long, KS_FUZZ_OPERATIONS sets the length of a sequence (default 120),

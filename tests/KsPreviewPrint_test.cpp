@@ -4,7 +4,12 @@
 #include "KsProgress.h"
 
 #include "base/SysUtils.h"
+#include "KsHeader.h"
+#include "KsMargins.h"
+#include "PreviewState.h"
+#include "PreviewWindow.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -688,4 +694,384 @@ TEST_F(PrintJob, RepeatedJobsKeepAtMostOneFormAndTheApplicationsIsLeftAlone)
     EXPECT_EQ(frmProgress, nullptr);
     delete application;
     preview = std::make_unique<TKsPreview>();
+}
+
+// ---- while a job runs, the job is the preview's only user ------------------------------------------
+
+namespace {
+
+// Runs Action once from a timer, the first time the job pumps messages (after its first
+// placement); Fired tells whether it ran inside the job.
+class DuringTheJob {
+public:
+    DuringTheJob(TKsPreview& preview, std::function<void()> action)
+    {
+        QTimer::singleShot(0, [&preview, this, action] {
+            insideJob = preview.PrintingJob();
+            action();
+        });
+    }
+    bool insideJob = false;
+};
+
+struct HostCall {
+    const char* name;
+    std::function<void(TKsPreview&)> call;
+};
+
+std::vector<HostCall> HostCalls()
+{
+    static TPicture picture;
+    picture.SetGraphic(std::make_unique<TBitmap>(4, 4));
+    static TFont font;
+    font.SetSize(30);
+    static TKsHeaderFooter band(nullptr, QStringLiteral("lent"));
+    static TKsMargin margins(nullptr);
+    margins.SetShowMargins(false);
+    return {
+        {"Rectangle", [](TKsPreview& p) { p.Rectangle(1, 1, 50, 50, ksPixels, true); }},
+        {"Ellipse", [](TKsPreview& p) { p.Ellipse(1, 1, 50, 50, ksPixels, false); }},
+        {"Line", [](TKsPreview& p) { p.Line(1, 1, 50, 50, ksMillimeters, true); }},
+        {"TextOut", [](TKsPreview& p) { p.TextOut(1, 1, QStringLiteral("x"), ksPixels, true); }},
+        {"TextBox", [](TKsPreview& p) { p.TextBox(1, 1, 50, 50, QStringLiteral("x"), taCenter, ksPixels, true); }},
+        {"Table", [](TKsPreview& p) { p.Table(1, 1, 50, 50, 2, 2, ksPixels, false); }},
+        {"Draw", [](TKsPreview& p) { p.Draw(1, 1, &picture, ksPixels, true); }},
+        {"StretchDraw", [](TKsPreview& p) { p.StretchDraw(Rect(1, 1, 9, 9), &picture, ksPixels, true); }},
+        {"Arc", [](TKsPreview& p) { p.Arc(1, 1, 50, 50, 1, 1, 50, 50, ksPixels, true); }},
+        {"Pie", [](TKsPreview& p) { p.Pie(1, 1, 50, 50, 1, 1, 50, 50, ksPixels, true); }},
+        {"Chord", [](TKsPreview& p) { p.Chord(1, 1, 50, 50, 1, 1, 50, 50, ksPixels, true); }},
+        {"SetCanvasFont", [](TKsPreview& p) { p.SetCanvasFont(&font); }},
+        {"NewPage", [](TKsPreview& p) { p.NewPage(); }},
+        {"Clear", [](TKsPreview& p) { p.Clear(); }},
+        {"SetCurrentPage", [](TKsPreview& p) { p.SetCurrentPage(1); }},
+        {"FirstPage", [](TKsPreview& p) { p.FirstPage(); }},
+        {"PrevPage", [](TKsPreview& p) { p.PrevPage(); }},
+        {"NextPage", [](TKsPreview& p) { p.NextPage(); }},
+        {"LastPage", [](TKsPreview& p) { p.LastPage(); }},
+        {"SetZoom", [](TKsPreview& p) { p.SetZoom(60); }},
+        {"ZoomIn", [](TKsPreview& p) { p.ZoomIn(); }},
+        {"ZoomOut", [](TKsPreview& p) { p.ZoomOut(); }},
+        {"ZoomToPageWidth", [](TKsPreview& p) { p.ZoomToPageWidth(); }},
+        {"ZoomToWholePage", [](TKsPreview& p) { p.ZoomToWholePage(); }},
+        {"SetMinZoom", [](TKsPreview& p) { p.SetMinZoom(30); }},
+        {"SetMaxZoom", [](TKsPreview& p) { p.SetMaxZoom(300); }},
+        {"SetZoomIncrement", [](TKsPreview& p) { p.SetZoomIncrement(25); }},
+        {"SetOrientation", [](TKsPreview& p) { p.SetOrientation(ksLandscape); }},
+        {"SetGutterWidth", [](TKsPreview& p) { p.SetGutterWidth(5); }},
+        {"SetShadowWidth", [](TKsPreview& p) { p.SetShadowWidth(9); }},
+        {"SetShadowColor", [](TKsPreview& p) { p.SetShadowColor(clRed); }},
+        {"SetShowShadow", [](TKsPreview& p) { p.SetShowShadow(false); }},
+        {"SetAllowMouseZoom", [](TKsPreview& p) { p.SetAllowMouseZoom(false); }},
+        {"SetMargins", [](TKsPreview& p) { p.SetMargins(&margins); }},
+        {"Margins()->SetShowMargins", [](TKsPreview& p) { p.Margins()->SetShowMargins(false); }},
+        {"Margins()->SetMarginColor", [](TKsPreview& p) { p.Margins()->SetMarginColor(clRed); }},
+        {"SetHeader", [](TKsPreview& p) { p.SetHeader(&band); }},
+        {"SetFooter", [](TKsPreview& p) { p.SetFooter(&band); }},
+        {"Header()->SetText", [](TKsPreview& p) { p.Header()->SetText(QStringLiteral("other")); }},
+        {"Header()->SetAlignment", [](TKsPreview& p) { p.Header()->SetAlignment(taCenter); }},
+        {"Header()->SetShowLine", [](TKsPreview& p) { p.Header()->SetShowLine(false); }},
+        {"Header()->Font()->SetSize", [](TKsPreview& p) { p.Header()->Font()->SetSize(40); }},
+        {"Footer()->SetVisible", [](TKsPreview& p) { p.Footer()->SetVisible(false); }},
+        {"Footer()->Brush()->SetStyle", [](TKsPreview& p) { p.Footer()->Brush()->SetStyle(bsSolid); }},
+        {"Footer()->Line()->SetWidth", [](TKsPreview& p) { p.Footer()->Line()->SetWidth(9); }},
+        {"SetPagesPerSheet", [](TKsPreview& p) { p.SetPagesPerSheet(ksFourPages); }},
+        {"SetCopies", [](TKsPreview& p) { p.SetCopies(1); }},
+        {"SetCollate", [](TKsPreview& p) { p.SetCollate(false); }},
+        {"SetReversePrintOrder", [](TKsPreview& p) { p.SetReversePrintOrder(true); }},
+        {"SetPrintProgressBox", [](TKsPreview& p) { p.SetPrintProgressBox(true); }},
+        {"ShowPrintProgress", [](TKsPreview& p) { p.ShowPrintProgress(); }},
+        {"PageImage", [](TKsPreview& p) { p.PageImage(2, 10); }},
+        {"ExportPdf", [](TKsPreview& p) { p.ExportPdf(QStringLiteral("/nonexistent/refused.pdf")); }},
+        {"Print", [](TKsPreview& p) { p.Print(); }},
+    };
+}
+
+}  // namespace
+
+TEST_F(PrintJob, EveryHostCallFromATimerDuringTheJobRaisesAndChangesNothing)
+{
+    MarkedDocument(2);
+    preview->SetCopies(2);
+    preview->SetCurrentPage(2);
+    std::vector<std::string> failures;
+    QStringList messages;
+    DuringTheJob timer(*preview, [&] {
+        for (const HostCall& c : HostCalls()) {
+            const PreviewState before = CaptureState(*preview);
+            const QStringList log = device->Log();
+            try {
+                c.call(*preview);
+                failures.push_back(std::string(c.name) + " did not raise");
+            } catch (const EPrinter& e) {
+                if (e.Message() != QStringLiteral("Printing in progress"))
+                    failures.push_back(std::string(c.name) + " raised " + e.Message().toStdString());
+            }
+            const PreviewState after = CaptureState(*preview);
+            if (!(before == after)) failures.push_back(std::string(c.name) + " changed\n" + DescribeDifference(before, after));
+            if (device->Log() != log) failures.push_back(std::string(c.name) + " reached the printer");
+        }
+    });
+    preview->Print();
+    EXPECT_TRUE(timer.insideJob);
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+    // The job as it started: two collated copies of both pages, the view back on page 2.
+    EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1}, {2}, {1}, {2}}));
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    EXPECT_EQ(preview->PageCount(), 2);
+    EXPECT_FALSE(preview->PrintingJob());
+    // And the document takes work again.
+    preview->Clear();
+    preview->Rectangle(1, 1, 50, 50, ksPixels, true);
+    EXPECT_EQ(preview->PageCount(), 1);
+}
+
+TEST_F(PrintJob, AHandlerThatSetsCopiesToOneCannotShortenTheRunningJob)
+{
+    MarkedDocument(2);
+    preview->SetCopies(2);
+    QStringList refused;
+    preview->OnPrintProgress = [&](QObject*) {
+        try {
+            preview->SetCopies(1);
+        } catch (const EPrinter& e) {
+            refused << e.Message();
+        }
+    };
+    preview->Print();
+    EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1}, {2}, {1}, {2}}));
+    EXPECT_EQ(refused, QStringList(4, QStringLiteral("Printing in progress")));
+    EXPECT_EQ(preview->Copies(), 2);
+}
+
+TEST_F(PrintJob, ClearFromAHostTimerDuringACollatedJobIsRefusedAndTheJobCompletes)
+{
+    MarkedDocument(3);
+    preview->SetCurrentPage(3);
+    QString message;
+    DuringTheJob timer(*preview, [&] {
+        try {
+            preview->Clear();
+        } catch (const EPrinter& e) {
+            message = e.Message();
+        }
+    });
+    preview->Print();
+    EXPECT_TRUE(timer.insideJob);
+    EXPECT_EQ(message, QStringLiteral("Printing in progress"));
+    EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1}, {2}, {3}}));
+    EXPECT_EQ(device->Log(), QStringList({"BeginDoc", "NewPage", "NewPage", "EndDoc"}));
+    EXPECT_EQ(preview->CurrentPage(), 3);
+    EXPECT_EQ(preview->PageCount(), 3);
+    EXPECT_EQ(PageOfPicture(*preview->CurrentMetafile()), 3);
+    preview->Rectangle(1, 1, 50, 50, ksPixels, true);  // the document is sound
+}
+
+namespace {
+
+// A shown preview, focused, with three marked pages, zoomed so that it scrolls.
+class ShownPrintJob : public PrintJob {
+protected:
+    void SetUp() override
+    {
+        PrintJob::SetUp();
+        preview->SetBounds(0, 0, 500, 400);
+        preview->show();
+        ProcessEvents();
+        MarkedDocument(3);
+        preview->SetZoom(40);
+        ProcessEvents();
+        preview->activateWindow();
+        preview->setFocus();
+        ProcessEvents();
+    }
+};
+
+struct UserInput {
+    const char* name;
+    std::function<void(TKsPreview&, WindowInput&)> act;
+};
+
+}  // namespace
+
+TEST_F(ShownPrintJob, KeysMouseAndWheelOfThePreviewDoNothingDuringAJob)
+{
+    const std::vector<UserInput> inputs{
+        {"Page Down", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_PageDown); }},
+        {"Page Up", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_PageUp); }},
+        {"Ctrl+End", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Plus", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_Plus, Qt::ControlModifier); }},
+        {"Down arrow", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_Down); }},
+        {"Shift+Right arrow", [](TKsPreview&, WindowInput& in) { in.Key(Qt::Key_Right, Qt::ShiftModifier); }},
+        {"left click on the page",
+         [](TKsPreview& p, WindowInput& in) { in.Click(p.PagePaintBox(), QPoint(60, 60), Qt::LeftButton); }},
+        {"right click on the page",
+         [](TKsPreview& p, WindowInput& in) { in.Click(p.PagePaintBox(), QPoint(60, 60), Qt::RightButton); }},
+        {"left drag on the page",
+         [](TKsPreview& p, WindowInput& in) {
+             in.Press(p.PagePaintBox(), QPoint(20, 20), Qt::LeftButton);
+             in.Move(p.PagePaintBox(), QPoint(90, 120));
+             in.Release(p.PagePaintBox(), QPoint(90, 120), Qt::LeftButton);
+         }},
+        {"Ctrl+wheel", [](TKsPreview& p, WindowInput& in) { in.Wheel(p.PagePaintBox(), QPoint(60, 60), 240, Qt::ControlModifier); }},
+        {"wheel", [](TKsPreview& p, WindowInput& in) { in.Wheel(p.PagePaintBox(), QPoint(60, 60), -240); }},
+    };
+    preview->SetCopies(2);
+    preview->SetCollate(false);
+    preview->SetReversePrintOrder(true);
+    WindowInput input(preview.get());
+    ReportedErrors reports;
+    preview->Print();  // every page rendered as the document now holds it
+    for (const UserInput& u : inputs) {
+        SCOPED_TRACE(u.name);
+        preview->FirstPage();
+        ProcessEvents();
+        const PreviewState before = CaptureState(*preview);
+        device->ClearLog();
+        DuringTheJob timer(*preview, [&] { u.act(*preview, input); });
+        preview->Print();
+        EXPECT_TRUE(timer.insideJob);
+        EXPECT_EQ(AllPages(*device), (std::vector<int>{1, 1, 2, 2, 3, 3}));
+        ProcessEvents();
+        const PreviewState after = CaptureState(*preview);
+        EXPECT_EQ(before, after) << DescribeDifference(before, after);
+    }
+    EXPECT_TRUE(reports.Messages().isEmpty()) << reports.Messages().join(QLatin1Char('\n')).toStdString();
+    // Afterwards they work again.
+    input.Key(Qt::Key_PageDown);
+    EXPECT_EQ(preview->CurrentPage(), 2);
+}
+
+TEST_F(ShownPrintJob, AClickZoomDuringATwoUpJobLeavesTheLayoutOfThePortraitPage)
+{
+    preview->SetPagesPerSheet(ksTwoPages);
+    const QSize portrait(preview->PagePanel()->Width(), preview->PagePanel()->Height());
+    ASSERT_LT(portrait.width(), portrait.height());
+    WindowInput input(preview.get());
+    DuringTheJob timer(*preview, [&] { input.Click(preview->PagePaintBox(), QPoint(40, 40), Qt::LeftButton); });
+    preview->Print();
+    EXPECT_TRUE(timer.insideJob);
+    EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1, 2}, {3}}));
+    EXPECT_EQ(preview->Zoom(), 40);
+    EXPECT_EQ(QSize(preview->PagePanel()->Width(), preview->PagePanel()->Height()), portrait);
+    // A fresh layout of the same page gives the same panel.
+    preview->SetZoom(40);
+    EXPECT_EQ(QSize(preview->PagePanel()->Width(), preview->PagePanel()->Height()), portrait);
+}
+
+// ---- a preview destroyed during its own job -----------------------------------------------------
+
+struct Destruction {
+    const char* name;
+    bool byHandler;  // OnPrintProgress deletes it; else a host timer
+    bool deferred;   // deleteLater, run by the job's own message pump
+};
+
+class PrintDestroyed : public PrintJob, public ::testing::WithParamInterface<Destruction> {};
+
+TEST_P(PrintDestroyed, TheJobEndsAtOnceAbortedAndTouchesNothingOfIt)
+{
+    MarkedDocument(3);
+    preview->SetPagesPerSheet(ksTwoPages);  // the job turns the printer
+    preview->SetPrintProgressBox(true);
+    preview->SetCurrentPage(2);
+    TKsPreview* p = preview.release();
+    QPointer<TKsPreview> watched(p);
+    const auto destroy = [p, deferred = GetParam().deferred] {
+        if (deferred)
+            p->deleteLater();
+        else
+            delete p;
+    };
+    bool aborted = false;
+    p->OnAbortPrint = [&](QObject*) { aborted = true; };
+    if (GetParam().byHandler) {
+        p->OnPrintProgress = [destroy](QObject*) { destroy(); };
+    } else {
+        QTimer::singleShot(0, destroy);
+    }
+    EXPECT_NO_THROW(p->Print());
+    ProcessEvents();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(aborted) << "the preview's events went with it";
+    EXPECT_EQ(device->Log().value(0), QStringLiteral("BeginDoc"));
+    EXPECT_EQ(device->Log().back(), QStringLiteral("Abort")) << device->Log().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(device->Sheets().empty()) << "nothing reaches the printer";
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(Printer()->Orientation(), poPortrait);
+    EXPECT_EQ(frmProgress, nullptr) << "its form went with it";
+    preview = std::make_unique<TKsPreview>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PrintDestroyed,
+                         ::testing::Values(Destruction{"DeletedByATimer", false, false},
+                                           Destruction{"DeleteLaterFromATimer", false, true},
+                                           Destruction{"DeletedByOnPrintProgress", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- jobs that are not this call's -----------------------------------------------------------------
+
+TEST_F(PrintJob, ARefusedPrintLeavesTheHostsOpenJobAlone)
+{
+    MarkedDocument(2);
+    for (const TKsPagesPerSheet perSheet : {ksOnePage, ksTwoPages}) {
+        SCOPED_TRACE(int(perSheet));
+        preview->SetPagesPerSheet(perSheet);
+        device->ClearLog();
+        Printer()->BeginDoc();
+        try {
+            preview->Print();
+            ADD_FAILURE() << "printed into the host's job";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Printing in progress"));
+        }
+        EXPECT_EQ(device->Log(), QStringList({"BeginDoc"})) << "the host's job is not aborted";
+        EXPECT_TRUE(Printer()->Printing());
+        EXPECT_EQ(preview->CurrentPage(), 1);
+        Printer()->Canvas()->Rectangle(0, 0, 10, 10);
+        Printer()->EndDoc();
+        EXPECT_EQ(device->Log(), QStringList({"BeginDoc", "EndDoc"}));
+        EXPECT_EQ(device->Sheets().size(), 1u);
+        EXPECT_FALSE(preview->PrintingJob());
+    }
+}
+
+TEST_F(PrintJob, APrintRefusedDuringAnotherPreviewsJobLeavesThatJobRunning)
+{
+    MarkedDocument(3);
+    preview->SetPrintProgressBox(true);
+    TKsPreview other;
+    other.SetPrintProgressBox(false);
+    QString refused;
+    QPointer<TfrmProgress> ownForm;
+    int placed = 0;
+    LogEvents();
+    preview->OnPrintProgress = [&](QObject* s) {
+        Event("OnPrintProgress", s);
+        if (++placed == 1) {
+            ownForm = frmProgress;
+            try {
+                other.Print();
+            } catch (const EPrinter& e) {
+                refused = e.Message();
+            }
+        }
+        if (placed == 2) PostClick(ownForm->BitBtn1);  // Cancel on this job's own form
+    };
+    preview->Print();
+    EXPECT_EQ(refused, QStringLiteral("Printing in progress"));
+    EXPECT_EQ(events, QStringList({"BeforePrint", "OnPrintProgress", "OnPrintProgress", "OnAbortPrint"}));
+    EXPECT_EQ(device->Log(), QStringList({"BeginDoc", "NewPage", "NewPage", "Abort"}))
+        << "the other preview's refusal aborted nothing; the Cancel did";
+
+    // Without the cancel the job runs to its end.
+    preview->OnPrintProgress = [&](QObject*) {
+        try {
+            other.Print();
+        } catch (const EPrinter&) {
+        }
+    };
+    device->ClearLog();
+    preview->Print();
+    EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1}, {2}, {3}}));
+    EXPECT_EQ(device->Log(), QStringList({"BeginDoc", "NewPage", "NewPage", "EndDoc"}));
 }

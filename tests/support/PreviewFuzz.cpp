@@ -5,11 +5,15 @@
 #include "KsPreview.h"
 #include "PreviewState.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
+#include "KsProgress.h"
 #include "controls/Forms.h"
 #include "graphics/Picture.h"
 #include "streaming/Streaming.h"
 
+#include <QCryptographicHash>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
 #include <cstdlib>
@@ -407,6 +411,283 @@ struct Weighted {
 const Weighted kMakers[] = {{Shape, 14}, {ArcShape, 4}, {Text, 8},   {Picture, 4}, {Pages, 14}, {Zoom, 12},
                             {Layout, 8}, {Band, 8},     {Canvas, 8}, {View, 10},   {PrinterFault, 5}};
 
+// Catches whatever an operation or a paint throws: "" when nothing, else its text.
+template <class F>
+bool Raises(F&& f, std::string& what)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        what = e.what();
+        return true;
+    } catch (...) {
+        what = "an exception that is not a std::exception";
+        return true;
+    }
+    return false;
+}
+
+// ---- print-time actions: what a user and a host do while a job runs ----------------------------
+
+// A check of a print-time operation that failed; not an exception of the preview.
+struct CheckFailed {
+    std::string what;
+};
+
+// A digest of a picture's records, nested pictures included.
+void AddDigest(QCryptographicHash& hash, const TMetafile& picture)
+{
+    const int32_t size[] = {picture.Width(), picture.Height(), int32_t(picture.Records().size())};
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(size), sizeof size));
+    for (const TMetaRecord& r : picture.Records()) {
+        const int32_t numbers[] = {int32_t(r.Kind), r.Box.Left, r.Box.Top, r.Box.Right, r.Box.Bottom, r.P1.X, r.P1.Y,
+                                   r.P2.X, r.P2.Y, int32_t(r.Flags), r.Pen.Width, r.Pen.Color, r.Brush.Color, r.Font.Height};
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(numbers), sizeof numbers));
+        hash.addData(r.Text.toUtf8());
+        if (r.Nested) AddDigest(hash, *r.Nested);
+    }
+}
+
+// The sheets the printer kept from the last job, one digest each.
+std::vector<QByteArray> SheetDigests(const TRecordingPrinterDevice& device)
+{
+    std::vector<QByteArray> sheets;
+    for (const TMetafile& sheet : device.Sheets()) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        AddDigest(hash, sheet);
+        sheets.push_back(hash.result());
+    }
+    return sheets;
+}
+
+struct PrintTimeAction {
+    Operation op;
+    bool hostCall = false;  // must raise "Printing in progress"; else user input, which does nothing
+    bool cancels = false;   // Cancel on the job's progress form
+};
+
+// Whether input at a point of the paint box reaches the paint box itself: the scroll bars
+// are the window's and stay live during a job (a right press on one opens its menu).
+bool OnThePage(TKsPreview& preview, QPoint at)
+{
+    QWidget* box = preview.PagePaintBox();
+    return preview.window()->childAt(box->mapTo(preview.window(), at)) == box;
+}
+
+PrintTimeAction PrintTimeInput(Rng& rng)
+{
+    struct Key {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static const Key kKeys[] = {{"Page Down", Qt::Key_PageDown, {}},
+                                {"Page Up", Qt::Key_PageUp, {}},
+                                {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+                                {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+                                {"Ctrl+Plus", Qt::Key_Plus, Qt::ControlModifier},
+                                {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier},
+                                {"Up", Qt::Key_Up, {}},
+                                {"Down", Qt::Key_Down, {}},
+                                {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+                                {"Right", Qt::Key_Right, {}},
+                                {"Home", Qt::Key_Home, {}},
+                                {"Esc", Qt::Key_Escape, {}}};
+    const QPoint at(Pick(rng, 300), Pick(rng, 300));
+    const QPoint to = at + QPoint(Pick(rng, 200) - 100, Pick(rng, 200) - 100);
+    const std::string where = std::to_string(at.x()) + ", " + std::to_string(at.y());
+    switch (Pick(rng, 6)) {
+    case 0:
+    case 1: {
+        const Key k = kKeys[Pick(rng, int(std::size(kKeys)))];
+        return {{std::string("the key ") + k.name, [k](Target& t) { WindowInput(&t.preview).Key(k.key, k.modifiers); }}};
+    }
+    case 2: {
+        const Qt::MouseButton button = Chance(rng, 60) ? Qt::LeftButton : Qt::RightButton;
+        return {{std::string(button == Qt::LeftButton ? "left" : "right") + " click on the page at " + where,
+                 [=](Target& t) {
+                     if (OnThePage(t.preview, at)) WindowInput(&t.preview).Click(t.preview.PagePaintBox(), at, button);
+                 }}};
+    }
+    case 3: {
+        const Qt::MouseButton button = Chance(rng, 60) ? Qt::LeftButton : Qt::RightButton;
+        return {{std::string(button == Qt::LeftButton ? "left" : "right") + " drag on the page from " + where,
+                 [=](Target& t) {
+                     WindowInput in(&t.preview);
+                     if (!OnThePage(t.preview, at)) return;
+                     in.Press(t.preview.PagePaintBox(), at, button);
+                     in.Move(t.preview.PagePaintBox(), to);
+                     in.Release(t.preview.PagePaintBox(), to, button);
+                 }}};
+    }
+    case 4: {
+        const int delta = (Pick(rng, 5) - 2) * 120 + (Chance(rng, 20) ? 30 : 0);
+        const bool ctrl = Chance(rng, 60);
+        return {{std::string(ctrl ? "Ctrl+wheel " : "wheel ") + std::to_string(delta) + " at " + where,
+                 [=](Target& t) {
+                     if (!OnThePage(t.preview, at)) return;
+                     WindowInput(&t.preview).Wheel(t.preview.PagePaintBox(), at, delta,
+                                                   ctrl ? Qt::ControlModifier : Qt::NoModifier);
+                 }}};
+    }
+    default:
+        return {{"Cancel on the progress form",
+                 [](Target&) {
+                     if (frmProgress && frmProgress->isVisible())
+                         QTest::mouseClick(frmProgress->BitBtn1, Qt::LeftButton);
+                 }},
+                false, true};
+    }
+}
+
+Operation Shape(Rng& rng);
+Operation ArcShape(Rng& rng);
+Operation Text(Rng& rng);
+Operation Picture(Rng& rng);
+Operation Pages(Rng& rng);
+Operation Zoom(Rng& rng);
+Operation Layout(Rng& rng);
+Operation Band(Rng& rng);
+
+PrintTimeAction PrintTimeHostCall(Rng& rng)
+{
+    static const Maker kHost[] = {Shape, ArcShape, Text, Picture, Pages, Zoom, Layout, Band};
+    if (Chance(rng, 75)) {
+        Operation op = kHost[Pick(rng, int(std::size(kHost)))](rng);
+        // Resizing the window is the window system's, not the preview's: it stays allowed.
+        if (op.text.rfind("resize", 0) != 0) return {op, true};
+    }
+    const int32_t v = HostileInt(rng, 4);
+    switch (Pick(rng, 9)) {
+    case 0: return {{"SetCopies(" + std::to_string(v) + ")", [=](Target& t) { t.preview.SetCopies(v); }}, true};
+    case 1: return {{"SetCollate(toggled)", [](Target& t) { t.preview.SetCollate(!t.preview.Collate()); }}, true};
+    case 2:
+        return {{"SetReversePrintOrder(toggled)",
+                 [](Target& t) { t.preview.SetReversePrintOrder(!t.preview.ReversePrintOrder()); }},
+                true};
+    case 3:
+        return {{"SetPagesPerSheet(" + std::to_string(v & 3) + ")",
+                 [=](Target& t) { t.preview.SetPagesPerSheet(TKsPagesPerSheet(v & 3)); }},
+                true};
+    case 4: return {{"SetPrintProgressBox(true)", [](Target& t) { t.preview.SetPrintProgressBox(true); }}, true};
+    case 5: {
+        const int32_t size = HostileInt(rng, 60);
+        return {{"SetCanvasFont(size " + std::to_string(size) + ")", [=](Target& t) {
+                     TFont font;
+                     try {
+                         font.SetSize(size);
+                     } catch (const Exception&) {
+                         // A size the font refuses: the font as it is.
+                     }
+                     t.preview.SetCanvasFont(&font);
+                 }},
+                true};
+    }
+    case 6:
+        return {{"PageImage(" + std::to_string(v) + ", 20)", [=](Target& t) { t.preview.PageImage(v, 20); }}, true};
+    case 7: return {{"Print()", [](Target& t) { t.preview.Print(); }}, true};
+    default:
+        return {{"ExportPdf", [](Target& t) { t.preview.ExportPdf(QStringLiteral("/nonexistent/fuzz.pdf")); }}, true};
+    }
+}
+
+// One print-time action, checked: a host call raises "Printing in progress", user input
+// does nothing; either way nothing of the preview and nothing on the printer changes.
+// "" when it held.
+std::string RunPrintTimeAction(const PrintTimeAction& a, Target& t, const std::vector<std::string>& reports)
+{
+    const PreviewState before = CaptureState(t.preview);
+    const QStringList log = t.device.Log();
+    const size_t reported = reports.size();
+    std::string error;
+    const bool raised = Raises([&] { a.op.run(t); }, error);
+    // A band's font, brush or line is a platform object: setting the value it has is no
+    // change, and tells nothing to refuse.
+    const bool bandObject = a.op.text.find("()->Font()->") != std::string::npos ||
+                            a.op.text.find("()->Brush()->") != std::string::npos ||
+                            a.op.text.find("()->Line()->") != std::string::npos;
+    if (a.hostCall && !raised && !bandObject) return a.op.text + " did not raise";
+    // (which may refuse a value of its own before it tells anything)
+    if (a.hostCall && raised && error != "Printing in progress" && !bandObject) return a.op.text + " raised " + error;
+    if (!a.hostCall && raised) return a.op.text + " raised " + error;
+    for (size_t i = reported; i < reports.size(); ++i)
+        if (reports[i] == "Printing in progress") return a.op.text + " reported Printing in progress";
+    if (a.cancels) return {};
+    const PreviewState after = CaptureState(t.preview);
+    if (!(before == after)) return a.op.text + " changed\n" + DescribeDifference(before, after);
+    if (t.device.Log() != log) return a.op.text + " reached the printer";
+    return {};
+}
+
+// A job with the given settings run twice: alone, and with the actions fired between its
+// placements by a timer. The second must print exactly the sheets of the first (none when
+// it was cancelled), raise what the first raised, and leave the preview as the first left it.
+Operation PrintDuring(Rng& rng)
+{
+    const int32_t copies = 1 + Pick(rng, 3);
+    const bool collate = Chance(rng, 50);
+    const bool reverse = Chance(rng, 50);
+    const TKsPagesPerSheet perSheet = TKsPagesPerSheet(Pick(rng, 3));
+    const bool box = Chance(rng, 25);
+    std::vector<PrintTimeAction> actions;
+    const int n = 1 + Pick(rng, 8);
+    for (int i = 0; i < n; ++i) actions.push_back(Chance(rng, 50) ? PrintTimeInput(rng) : PrintTimeHostCall(rng));
+    std::string text = "Print(copies " + std::to_string(copies) + (collate ? ", collated" : "") +
+                       (reverse ? ", reversed" : "") + ", " + std::to_string(1 << int(perSheet)) + " a sheet" +
+                       (box ? ", progress box" : "") + ") while:";
+    for (const PrintTimeAction& a : actions) text += " [" + a.op.text.substr(0, 80) + "]";
+    Operation op{text, [=](Target& t) {
+                     TKsPreview& p = t.preview;
+                     p.SetCopies(copies);
+                     p.SetCollate(collate);
+                     p.SetReversePrintOrder(reverse);
+                     p.SetPagesPerSheet(perSheet);
+                     t.device.ClearLog();
+                     std::string expectedError;
+                     const bool expectedRaise = Raises([&] { p.Print(); }, expectedError);
+                     const std::vector<QByteArray> expected = SheetDigests(t.device);
+                     const QStringList expectedLog = t.device.Log();
+                     const PreviewState expectedState = CaptureState(p);
+
+                     p.SetPrintProgressBox(box);
+                     t.device.ClearLog();
+                     std::string failure;
+                     bool cancelled = false;
+                     size_t next = 0;
+                     QTimer timer;
+                     timer.setInterval(0);
+                     QObject::connect(&timer, &QTimer::timeout, [&] {
+                         if (next >= actions.size() || !p.PrintingJob() || !failure.empty()) return timer.stop();
+                         const PrintTimeAction& a = actions[next++];
+                         cancelled = cancelled || (a.cancels && frmProgress && frmProgress->isVisible());
+                         failure = RunPrintTimeAction(a, t, *t.reports);
+                     });
+                     timer.start();
+                     std::string error;
+                     const bool raised = Raises([&] { p.Print(); }, error);
+                     timer.stop();
+                     p.SetPrintProgressBox(false);
+                     if (!failure.empty()) throw CheckFailed{"during the job, " + failure};
+                     if (p.PrintingJob()) throw CheckFailed{"the job did not end"};
+                     if (raised != expectedRaise || error != expectedError)
+                         throw CheckFailed{"the job raised '" + error + "', alone '" + expectedError + "'"};
+                     if (cancelled) {
+                         if (!t.device.Sheets().empty() || t.device.Log().value(t.device.Log().size() - 1) != "Abort")
+                             throw CheckFailed{"the cancelled job printed: " + t.device.Log().join(' ').toStdString()};
+                     } else if (SheetDigests(t.device) != expected || t.device.Log() != expectedLog) {
+                         throw CheckFailed{"the job printed " + std::to_string(t.device.Sheets().size()) +
+                                           " sheets other than its " + std::to_string(expected.size()) + " alone (" +
+                                           t.device.Log().join(' ').toStdString() + ")"};
+                     }
+                     const PreviewState after = CaptureState(p);
+                     if (!(after == expectedState))
+                         throw CheckFailed{"the view after the job is not the one the job alone left\n" +
+                                           DescribeDifference(expectedState, after)};
+                 }};
+    op.job = true;
+    return op;
+}
+
 // The invariants of a preview at rest.
 std::string CheckInvariants(const TKsPreview& p)
 {
@@ -436,22 +717,6 @@ std::string CheckInvariants(const TKsPreview& p)
     return {};
 }
 
-// Catches whatever an operation or a paint throws: "" when nothing, else its text.
-template <class F>
-bool Raises(F&& f, std::string& what)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        what = e.what();
-        return true;
-    } catch (...) {
-        what = "an exception that is not a std::exception";
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<Operation> Generate(uint64_t seed, int count)
@@ -461,7 +726,14 @@ std::vector<Operation> Generate(uint64_t seed, int count)
     for (const Weighted& w : kMakers) total += w.weight;
     std::vector<Operation> ops;
     ops.reserve(size_t(count));
+    // Print jobs with actions during them come from a stream of their own, so that the
+    // other operations of a seed stay what they were.
+    Rng during(seed ^ 0x9E3779B97F4A7C15ull);
     for (int i = 0; i < count; ++i) {
+        if (Chance(during, 7)) {
+            ops.push_back(PrintDuring(during));
+            continue;
+        }
         int r = Pick(rng, total);
         for (const Weighted& w : kMakers) {
             if (r < w.weight) {
@@ -498,7 +770,7 @@ std::string Run(const std::vector<Operation>& operations)
     preview.SetBounds(0, 0, 400, 300);
     preview.show();
     ProcessEvents();
-    Target target{preview, *scope.Device(), corrupt};
+    Target target{preview, *scope.Device(), corrupt, reports.get()};
     // KS_FUZZ_TRACE=1 names each operation before it runs, for a run that aborts or is
     // killed before it can report.
     const bool trace = std::getenv("KS_FUZZ_TRACE") != nullptr;
@@ -512,7 +784,15 @@ std::string Run(const std::vector<Operation>& operations)
         bool raised = false;
         {
             EventCounter events(preview);
-            raised = Raises([&] { op.run(target); }, error);
+            std::string checkFailure;
+            raised = Raises([&] {
+                try {
+                    op.run(target);
+                } catch (const CheckFailed& f) {
+                    checkFailure = f.what;
+                }
+            }, error);
+            if (!checkFailure.empty()) return at + checkFailure;
             if (raised && op.printerFault) return at + "a printer fault raised " + error;
             if (raised) {
                 const PreviewState after = CaptureState(preview);

@@ -22,6 +22,7 @@ struct Target {
     TKsPreview& preview;
     KsPlatform::TRecordingPrinterDevice& device;
     const std::string& corruptFile;  // a file that is not a picture
+    const std::vector<std::string>* reports;  // what Application->HandleException was given
 };
 
 struct Operation {
