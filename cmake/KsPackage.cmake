@@ -1,7 +1,8 @@
 # Install rules and package files: the two libraries, the public headers under
-# include/KsPreview/ (the platform's rooms keep their folders; private/ and testing/
-# stay behind), the exported targets KsPreview::KsPreview and KsPreview::Platform with
-# a package configuration and version file, and a pkg-config file.
+# include/KsPreview/ (the platform's rooms keep their folders, the component's headers
+# lie flat; private/ and testing/ stay behind), the exported targets
+# KsPreview::KsPreview and KsPreview::Platform with a package configuration and version
+# file, and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
 set(KS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KsPreview)
@@ -21,7 +22,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/
   FILES_MATCHING PATTERN "*.h"
   PATTERN "private" EXCLUDE
   PATTERN "testing" EXCLUDE)
-file(GLOB KS_LIBRARY_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/library/*.h)
+# The component's headers, from all its rooms, side by side as hosts include them.
+file(GLOB_RECURSE KS_LIBRARY_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/library/*.h)
+list(FILTER KS_LIBRARY_HEADERS EXCLUDE REGEX "/private/")
 install(FILES ${KS_LIBRARY_HEADERS} DESTINATION ${KS_INCLUDE_DIR})
 # The export macros, generated into the build tree.
 install(FILES ${PROJECT_BINARY_DIR}/platform/export/KsPlatformExport.h

@@ -4,21 +4,26 @@
 // with header and footer bands over it, and shows the current page zoomed in a
 // scroll box as a sheet with a shadow and a dotted outline of the printable area.
 //
-// The implementation is split by concern:
-//   KsPreview.cpp            construction, destruction, Loaded, the simple setters
-//   KsPreviewDocument.cpp    page store: NewPage, Clear, ClearPages, CurrentPage
-//   KsPreviewDrawing.cpp     drawing operations and the drawing state
-//   KsPreviewRender.cpp      RenderPage, ScalePrinterFont
-//   KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band heights
-//   KsPreviewGeometry.cpp    printer page geometry
-//   KsPreviewLayout.cpp      Zoom setter, ZoomIn/Out, zoom limits, gutter and shadow
-//                            width, Orientation setter, the fit zooms
-//   KsPreviewPaint.cpp       PaintPage
-//   KsPreviewNavigation.cpp  FirstPage, PrevPage, NextPage, LastPage
-//   KsPreviewPrint.cpp       Print, ShowPrintProgress
-//   KsPreviewMouse.cpp       click and box zoom, rubber band, panning; the wheel
-//   KsPreviewKeys.cpp        the keys of the focused preview
-//   KsPreviewExport.cpp      ExportPdf, PageImage
+// The implementation is split by concern, in the library's rooms:
+//   KsPreview.cpp                     construction, destruction, Loaded, the simple
+//                                     setters
+//   document/KsPreviewDocument.cpp    page store: NewPage, Clear, ClearPages,
+//                                     CurrentPage
+//   document/KsPreviewDrawing.cpp     drawing operations and the drawing state
+//   document/KsPreviewRender.cpp      RenderPage, ScalePrinterFont
+//   document/KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band
+//                                     heights
+//   document/KsPreviewGeometry.cpp    printer page geometry
+//   view/KsPreviewLayout.cpp          Zoom setter, ZoomIn/Out, zoom limits, gutter and
+//                                     shadow width, Orientation setter, the fit zooms
+//   view/KsPreviewPaint.cpp           PaintPage
+//   view/KsPreviewNavigation.cpp      FirstPage, PrevPage, NextPage, LastPage
+//   view/KsPreviewMouse.cpp           click and box zoom, rubber band, panning; the
+//                                     wheel
+//   view/KsPreviewKeys.cpp            the keys of the focused preview
+//   view/KsPreviewSlots.cpp           the public slots, reporting what they raise
+//   print/KsPreviewPrint.cpp          Print, ShowPrintProgress
+//   print/KsPreviewExport.cpp         ExportPdf, PageImage
 
 #include "KsPreviewExport.h"
 #include "base/Classes.h"

@@ -30,12 +30,12 @@ work="$build/abi-check"
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
-# Types declared anywhere but the public headers (a room of platform/, or library/)
-# are dropped from the record. The path may come through the moc's own folder
-# (".../autogen/../../library/KsPreview.h"), so only its end is matched.
+# Types declared anywhere but the public headers (a room of platform/, library/ or a
+# room of library/) are dropped from the record. The path may come through the moc's
+# own folder (".../autogen/../../library/KsPreview.h"), so only its end is matched.
 cat >"$work/own-types.suppr" <<'SUPPR'
 [suppress_type]
-  source_location_not_regexp = /(platform/[a-z]+|library)/[A-Za-z_]+\.h$
+  source_location_not_regexp = /(platform/[a-z]+|library(/(document|view|print|dialog))?)/[A-Za-z_]+\.h$
   drop = yes
 SUPPR
 
