@@ -94,14 +94,45 @@ void TForm::Repaint()
     if (isVisible()) repaint();
 }
 
+void TForm::Free()
+{
+    if (handlerDepth_ > 0) {
+        Release();
+        return;
+    }
+    delete this;
+}
+
+void TForm::Release()
+{
+    hide();
+    deleteLater();
+}
+
+namespace {
+// Counts a handler of the form's own events while it runs, so that Free defers.
+class THandlerScope {
+public:
+    explicit THandlerScope(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~THandlerScope() { --depth_; }
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+
+private:
+    int32_t& depth_;
+};
+}  // namespace
+
 void TForm::showEvent(QShowEvent* event)
 {
+    const THandlerScope scope(handlerDepth_);
     QWidget::showEvent(event);
     if (!event->spontaneous()) CallGuarded([this] { Fire(OnShow, this); });
 }
 
 void TForm::closeEvent(QCloseEvent* event)
 {
+    const THandlerScope scope(handlerDepth_);
     TCloseAction action = caHide;
     if (OnClose) CallGuarded([&] { OnClose(this, action); });
     switch (action) {
@@ -118,6 +149,7 @@ void TForm::closeEvent(QCloseEvent* event)
 
 void TForm::keyPressEvent(QKeyEvent* event)
 {
+    const THandlerScope scope(handlerDepth_);
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         for (TBitBtn* button : findChildren<TBitBtn*>()) {
             if (button->Cancel() && button->isVisible() && button->isEnabled() && button->window() == this) {
