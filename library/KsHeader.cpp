@@ -106,19 +106,19 @@ void TKsHeaderFooter::SetText(const QString& Value)
     Changed(this);
 }
 
-void TKsHeaderFooter::SetFont(const TFont* Value)
+void TKsHeaderFooter::SetFont(TFont* Value)
 {
     CheckNotPrinting();
     if (Value && Value != font_.get()) font_->Assign(Value);
 }
 
-void TKsHeaderFooter::SetBrush(const TBrush* Value)
+void TKsHeaderFooter::SetBrush(TBrush* Value)
 {
     CheckNotPrinting();
     if (Value && Value != brush_.get()) brush_->Assign(Value);
 }
 
-void TKsHeaderFooter::SetLine(const TPen* Value)
+void TKsHeaderFooter::SetLine(TPen* Value)
 {
     CheckNotPrinting();
     if (Value && Value != line_.get()) line_->Assign(Value);

@@ -39,13 +39,13 @@ public:
     // The band's own font, brush and rule, to be changed through; const from a const band.
     KsPlatform::TFont* Font() { return font_.get(); }
     const KsPlatform::TFont* Font() const { return font_.get(); }
-    void SetFont(const KsPlatform::TFont* Value);  // copies, unless it is the band's own font
+    void SetFont(KsPlatform::TFont* Value);  // copies, unless it is the band's own font
     KsPlatform::TBrush* Brush() { return brush_.get(); }
     const KsPlatform::TBrush* Brush() const { return brush_.get(); }
-    void SetBrush(const KsPlatform::TBrush* Value);
+    void SetBrush(KsPlatform::TBrush* Value);
     KsPlatform::TPen* Line() { return line_.get(); }
     const KsPlatform::TPen* Line() const { return line_.get(); }
-    void SetLine(const KsPlatform::TPen* Value);
+    void SetLine(KsPlatform::TPen* Value);
     bool ShowLine() const { return showLine_; }
     void SetShowLine(bool Value);
     bool Visible() const { return visible_; }

@@ -100,7 +100,6 @@ private:
     TPosition position_ = poDesigned;
     TColor color_ = clBtnFace;
     std::unique_ptr<TFont> font_;
-    int32_t handlerDepth_ = 0;  // handlers of the form's own events running now
 };
 
 class KS_PLATFORM_EXPORT TApplication {
