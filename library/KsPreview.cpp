@@ -1,6 +1,7 @@
 // Construction, destruction, the step after streaming and the simple settings.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 #include "KsHeader.h"
 #include "KsMargins.h"
@@ -12,6 +13,7 @@ using namespace KsPlatform;
 
 TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner)
 {
+    AssertGuiThread("TKsPreview::TKsPreview");
     creating_ = true;
     header_ = std::make_unique<TKsHeaderFooter>(this, QStringLiteral("<header>"));
     footer_ = std::make_unique<TKsHeaderFooter>(this, QStringLiteral("<footer>"));

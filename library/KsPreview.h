@@ -4,6 +4,10 @@
 // with header and footer bands over it, and shows the current page zoomed in a
 // scroll box as a sheet with a shadow and a dotted outline of the printable area.
 //
+// Threads: a widget, and the text and font caches below it are unsynchronised, so it is
+// created and called on the GUI thread only (the QApplication's). Debug builds check
+// that at construction and at the main operations (KsPlatform::AssertGuiThread).
+//
 // The implementation is split by concern, in the library's rooms:
 //   KsPreview.cpp                     construction, destruction, Loaded, the simple
 //                                     setters
@@ -44,9 +48,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -206,16 +212,63 @@ public:
     // nothing. A value outside 1..PageCount raises EListError and changes nothing.
     void SetCurrentPage(int32_t Value);
 
-    using TPageList = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
+    // A read-only view of the page metafiles: size, empty, [i], front, back and
+    // range-for, each element a const TMetafile*. It reads the live list: valid as long
+    // as the preview, its size follows NewPage and Clear.
+    class TPageList {
+    public:
+        using TStore = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
+        class const_iterator {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = const KsPlatform::TMetafile*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = const KsPlatform::TMetafile*;
+            const_iterator() = default;
+            explicit const_iterator(TStore::const_iterator It) : it_(It) {}
+            const KsPlatform::TMetafile* operator*() const { return it_->get(); }
+            const_iterator& operator++() { ++it_; return *this; }
+            const_iterator operator++(int) { const_iterator was = *this; ++it_; return was; }
+            const_iterator& operator--() { --it_; return *this; }
+            const_iterator operator--(int) { const_iterator was = *this; --it_; return was; }
+            const_iterator& operator+=(difference_type N) { it_ += N; return *this; }
+            const_iterator& operator-=(difference_type N) { it_ -= N; return *this; }
+            friend const_iterator operator+(const_iterator It, difference_type N) { return It += N; }
+            friend const_iterator operator+(difference_type N, const_iterator It) { return It += N; }
+            friend const_iterator operator-(const_iterator It, difference_type N) { return It -= N; }
+            friend difference_type operator-(const const_iterator& A, const const_iterator& B) { return A.it_ - B.it_; }
+            const KsPlatform::TMetafile* operator[](difference_type N) const { return it_[N].get(); }
+            friend auto operator<=>(const const_iterator& A, const const_iterator& B) = default;
+
+        private:
+            TStore::const_iterator it_{};
+        };
+        using iterator = const_iterator;
+        using value_type = const KsPlatform::TMetafile*;
+        using size_type = size_t;
+
+        explicit TPageList(const TStore& Store) : store_(&Store) {}
+        size_t size() const { return store_->size(); }
+        bool empty() const { return store_->empty(); }
+        const KsPlatform::TMetafile* operator[](size_t Index) const { return (*store_)[Index].get(); }
+        const KsPlatform::TMetafile* front() const { return store_->front().get(); }
+        const KsPlatform::TMetafile* back() const { return store_->back().get(); }
+        const_iterator begin() const { return const_iterator(store_->cbegin()); }
+        const_iterator end() const { return const_iterator(store_->cend()); }
+
+    private:
+        const TStore* store_;
+    };
     using TCommandList = TKsCommandList;
     // Page i + 1 at index i. A page's metafile is one object from the NewPage that
     // made it until Clear (or until a NewPage that fails takes its page back): a
-    // TMetafile* from here or from CurrentMetafile stays valid across renders, prints,
+    // TMetafile pointer from here or from CurrentMetafile stays valid across renders, prints,
     // exports and page changes. Each render of a page sets its size and replaces its
     // records, so a reference or iterator into its Records() lasts only until that page
-    // is next rendered. The list's elements themselves (the unique_ptr) move when
-    // NewPage adds a page.
-    const TPageList& Pages() const { return pages_; }
+    // is next rendered; an iterator of the list itself lasts until NewPage or Clear.
+    // The pictures are the preview's, to be read: renders change them.
+    TPageList Pages() const { return TPageList(pages_); }
     // Every record of every page, in recording order: a read-only view of the store
     // (Commands()[i]->Page, *Commands()[i], front, back, range-for). A record is
     // materialised the first time it is read and kept by the store: the record a
@@ -235,16 +288,20 @@ public:
     TKsPageCommands PageCommands(int32_t PageNo) const;
     // The page metafile last created, rendered or printed, one of Pages (see there how
     // long it lasts); nullptr only inside Clear.
-    KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
+    const KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
 
     // ---- drawing state and operations (KsPreviewDrawing.cpp) -------------------------
     // Each operation records one command on the current page with the coordinates
     // converted to printer pixels and a snapshot of the pen, brush and font; with
     // Redraw it renders the page and fires OnPageDraw. A failing conversion raises
     // before anything is appended.
-    KsPlatform::TPen* CanvasPen() const { return canvasPen_.get(); }
-    KsPlatform::TBrush* CanvasBrush() const { return canvasBrush_.get(); }
-    KsPlatform::TFont* CanvasFont() const { return canvasFont_.get(); }
+    // The settings themselves, to be changed through; a const preview gives them const.
+    KsPlatform::TPen* CanvasPen() { return canvasPen_.get(); }
+    const KsPlatform::TPen* CanvasPen() const { return canvasPen_.get(); }
+    KsPlatform::TBrush* CanvasBrush() { return canvasBrush_.get(); }
+    const KsPlatform::TBrush* CanvasBrush() const { return canvasBrush_.get(); }
+    KsPlatform::TFont* CanvasFont() { return canvasFont_.get(); }
+    const KsPlatform::TFont* CanvasFont() const { return canvasFont_.get(); }
     void SetCanvasFont(const KsPlatform::TFont* Font);  // copies every attribute
 
     void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
@@ -285,8 +342,11 @@ public:
     static uint64_t TableRulesVisited();
 
     // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
-    TKsHeaderFooter* Header() const { return header_.get(); }
-    TKsHeaderFooter* Footer() const { return footer_.get(); }
+    // The owned bands, to be changed through; a const preview gives them const.
+    TKsHeaderFooter* Header() { return header_.get(); }
+    const TKsHeaderFooter* Header() const { return header_.get(); }
+    TKsHeaderFooter* Footer() { return footer_.get(); }
+    const TKsHeaderFooter* Footer() const { return footer_.get(); }
     // A foreign object's settings are copied into the owned band; the own one is ignored.
     void SetHeader(TKsHeaderFooter* Value);
     void SetFooter(TKsHeaderFooter* Value);
@@ -310,7 +370,8 @@ public:
     void MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const;
     int32_t PrinterPixelsPerInch() const;
     // The application's printer object, taken at construction (not owned).
-    KsPlatform::TPrinter* PrinterObject() const { return printer_; }
+    KsPlatform::TPrinter* PrinterObject() { return printer_; }
+    const KsPlatform::TPrinter* PrinterObject() const { return printer_; }
 
     // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
     int32_t Zoom() const { return zoom_; }
@@ -343,7 +404,9 @@ public:
     void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
     bool ShowShadow() const { return showShadow_; }
     void SetShowShadow(bool Value);     // invalidates the page when it differs
-    TKsMargin* Margins() const { return margins_.get(); }
+    // The owned margins, to be changed through; a const preview gives them const.
+    TKsMargin* Margins() { return margins_.get(); }
+    const TKsMargin* Margins() const { return margins_.get(); }
     // A foreign object's settings are copied into the owned margins.
     void SetMargins(TKsMargin* Value);
     QString About() const { return about_; }
@@ -366,8 +429,10 @@ public:
     // ---- child controls ---------------------------------------------------------------------
     // The panel carrying the page (its border width is the gutter) and the paint box
     // filling it, on which the page is painted.
-    KsPlatform::TPanel* PagePanel() const { return pagePanel_; }
-    KsPlatform::TPaintBox* PagePaintBox() const { return pagePaintBox_; }
+    KsPlatform::TPanel* PagePanel() { return pagePanel_; }
+    const KsPlatform::TPanel* PagePanel() const { return pagePanel_; }
+    KsPlatform::TPaintBox* PagePaintBox() { return pagePaintBox_; }
+    const KsPlatform::TPaintBox* PagePaintBox() const { return pagePaintBox_; }
 
     // ---- painting (KsPreviewPaint.cpp) and navigation (KsPreviewNavigation.cpp) -------------
     // Paint handler of PagePaintBox.
@@ -466,7 +531,8 @@ protected:
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
     void ClearPages();
     // The canvas of the render in progress (bands draw through it); null otherwise.
-    KsPlatform::TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
+    KsPlatform::TMetafileCanvas* RecordingCanvas() { return recordingCanvas_.get(); }
+    const KsPlatform::TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
     // Draw the bands on the recording canvas; called by RenderPage only.
     void DrawHeader();
     void DrawFooter();
@@ -561,7 +627,7 @@ private:
     int32_t minZoom_ = 10;
     TKsCommandStore store_;                 // the records, with a page list for each of pages_
     KsPlatform::TMetafile* currentMetafile_ = nullptr;  // not owned
-    TPageList pages_;
+    TPageList::TStore pages_;
     TKsPagesPerSheet pagesPerSheet_ = ksOnePage;
     KsPlatform::TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
     bool collate_ = true;

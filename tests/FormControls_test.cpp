@@ -532,3 +532,46 @@ TEST(PanelBevels, FlatBorderAndRaisedInnerBevelArePaintedInPlace)
     EXPECT_EQ(PixelOf(image, 3, 40), Rgb(clRed));
     EXPECT_EQ(panel->objectName(), QStringLiteral("Panel1"));
 }
+
+TEST(Form, FreeFromTheFormsOwnHandlersDefersTheDelete)
+{
+    // OnClose and OnShow run inside the form's events, which go on in the form after
+    // the handler: a Free there must leave the form alive until the event is over.
+    struct Case {
+        const char* name;
+        bool fromClose;
+    };
+    for (const Case c : {Case{"OnClose", true}, Case{"OnShow", false}}) {
+        SCOPED_TRACE(c.name);
+        QPointer<TForm> form = new TForm(nullptr);
+        bool aliveAfterFree = false;
+        const auto freeIt = [&] {
+            form->Free();
+            aliveAfterFree = !form.isNull();
+        };
+        if (c.fromClose) {
+            form->OnClose = [&](QObject*, TCloseAction&) { freeIt(); };
+            form->Show();
+            form->Close();
+        } else {
+            form->OnShow = [&](QObject*) { freeIt(); };
+            form->Show();
+        }
+        EXPECT_TRUE(aliveAfterFree) << "deleted inside its own event";
+        ASSERT_FALSE(form.isNull());
+        EXPECT_FALSE(form->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << "deleted once the event was handled";
+    }
+}
+
+TEST(Form, ReleaseHidesAtOnceAndDeletesLater)
+{
+    QPointer<TForm> form = new TForm(nullptr);
+    form->Show();
+    form->Release();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}

@@ -58,7 +58,7 @@ TEST_F(PageStore, NewPreviewHoldsOneEmptyCurrentPageAndTheDefaults)
     EXPECT_EQ(preview->CurrentPage(), 1);
     EXPECT_TRUE(preview->Commands().empty());
     ASSERT_EQ(preview->Pages().size(), 1u);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0]);
     EXPECT_EQ(preview->Pages()[0]->Width(), 4960);
     EXPECT_EQ(preview->Pages()[0]->Height(), 7016);
     EXPECT_FALSE(preview->Creating());
@@ -101,7 +101,7 @@ TEST_F(PageStore, NewPageMakesTheNewPageCurrentThenAnnouncesIt)
     LogEvents();
     EXPECT_EQ(preview->NewPage(), 2);
     EXPECT_EQ(preview->CurrentPage(), 2);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
     EXPECT_EQ(events, (QStringList{"PageChange 2/2", "NewPage 2/2"}));
     EXPECT_EQ(preview->NewPage(), 3);
     EXPECT_EQ(preview->PageCount(), 3);
@@ -118,7 +118,7 @@ TEST_F(PageStore, ClearFromPageOneFiresNewPageThenPageChange)
     EXPECT_EQ(events, (QStringList{"NewPage 1/1", "Clear 1/1", "PageChange 1/1"}));
     EXPECT_TRUE(preview->Commands().empty());
     EXPECT_EQ(preview->PageCount(), 1);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0]);
 }
 
 TEST_F(PageStore, ClearFromTheLastOfThreePagesReturnsToPageOne)
@@ -193,7 +193,7 @@ TEST_F(PageStore, SettingTheCurrentPageAnnouncesBeforeRendering)
     EXPECT_EQ(events, QStringList{"1"});
     EXPECT_EQ(recordsSeen, 0u);                               // handler ran before the render
     EXPECT_EQ(preview->Pages()[0]->Records().size(), 1u);     // rebuilt right after it
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0]);
 }
 
 TEST_F(PageStore, SettingTheSamePageDoesNothing)
@@ -215,7 +215,7 @@ TEST_F(PageStore, PageOutsideTheDocumentIsRefused)
         EXPECT_EQ(preview->CurrentPage(), 2);
     }
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
 }
 
 TEST_F(PageStore, ClearFreesTheRecordPicturesButNotTheHosts)
@@ -288,7 +288,7 @@ TEST_F(PageStore, PrinterThatCannotBeQueriedLeavesTheDocumentUnchanged)
     EXPECT_EQ(preview->Commands().size(), 1u);
     EXPECT_EQ(preview->PageCommands(2).size(), 1u);
     EXPECT_EQ(preview->Pages()[1]->Records().size(), pageRecords);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
 }
 
 TEST(PreviewConstruction, WithoutAPrinterRaisesPrinterError)

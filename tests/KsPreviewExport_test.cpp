@@ -100,7 +100,7 @@ TEST_F(ExportTest, EveryPageGoesToTheFileInOrderAndNothingElseChanges)
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{"report.pdf"});
 
     EXPECT_EQ(preview->CurrentPage(), 2);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
     EXPECT_EQ(events, 0) << "no print, page or zoom events";
     EXPECT_EQ(Printer()->Device(), selected);
     EXPECT_EQ(Printer()->DeviceOverride(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(ExportTest, AnExportWritesTheFileWhenTheApplicationsPrinterCannotBeAsked)
         ASSERT_FALSE(page2.isNull()) << error.toStdString();
         ExpectNear(Mark(page2), Scaled(SquareOf(2), 0.25), 2);
         EXPECT_EQ(preview->CurrentPage(), 2);
-        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
         EXPECT_EQ(reports.size(), 1) << reports.join(u'|').toStdString();
         EXPECT_FALSE(preview->PrintingJob());
         EXPECT_EQ(Printer()->DeviceOverride(), nullptr);
@@ -315,7 +315,7 @@ TEST_F(ExportTest, APageImageBeyondThePixelBudgetIsRefusedNamingItsSize)
             EXPECT_TRUE(message.contains(QString::number(TKsPreview::kMaxImagePixels))) << e.what();
         }
         EXPECT_EQ(preview->CurrentPage(), 2);
-        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
     }
     EXPECT_EQ(events, 0);
 }

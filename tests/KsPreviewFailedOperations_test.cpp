@@ -159,7 +159,7 @@ TEST(FailedNavigation, RaisesBeforeThePageChanges)
                              std::function<void()>([&] { p.SetCurrentPage(3); })}) {
         EXPECT_THROW(step(), EPrinter);
         EXPECT_EQ(p.CurrentPage(), 2);
-        EXPECT_EQ(p.CurrentMetafile(), p.Pages()[1].get());
+        EXPECT_EQ(p.CurrentMetafile(), p.Pages()[1]);
     }
     EXPECT_EQ(changes, 0);
 }

@@ -124,8 +124,8 @@ TEST_F(KeptReferences, AfterTheListChangesAHandleReadsTheRecordNowAtItsNumber)
 
 TEST_F(KeptReferences, APageMetafileIsOneObjectFromNewPageToClear)
 {
-    TMetafile* const first = preview->CurrentMetafile();
-    ASSERT_EQ(first, preview->Pages()[0].get());
+    const TMetafile* const first = preview->CurrentMetafile();
+    ASSERT_EQ(first, preview->Pages()[0]);
     preview->Rectangle(100, 100, 200, 200, ksPixels, true);
     EXPECT_EQ(preview->CurrentMetafile(), first);  // rendered: its records replaced in place
     EXPECT_EQ(RecordsOf(*first, TMetaRecordKind::Rectangle).size(), 1u);
@@ -135,9 +135,9 @@ TEST_F(KeptReferences, APageMetafileIsOneObjectFromNewPageToClear)
         preview->NewPage();
         preview->Rectangle(10 * i, 0, 10 * i + 5, 5, ksPixels, i % 2 == 0);
     }
-    TMetafile* const last = preview->CurrentMetafile();
-    EXPECT_EQ(preview->Pages()[0].get(), first);
-    EXPECT_EQ(preview->Pages()[20].get(), last);
+    const TMetafile* const last = preview->CurrentMetafile();
+    EXPECT_EQ(preview->Pages()[0], first);
+    EXPECT_EQ(preview->Pages()[20], last);
 
     preview->SetCurrentPage(1);
     EXPECT_EQ(preview->CurrentMetafile(), first);
@@ -150,7 +150,7 @@ TEST_F(KeptReferences, APageMetafileIsOneObjectFromNewPageToClear)
     // A job renders every page into its own metafile, and the shown page again.
     preview->Print();
     EXPECT_EQ(preview->CurrentMetafile(), first);
-    EXPECT_EQ(preview->Pages()[20].get(), last);
+    EXPECT_EQ(preview->Pages()[20], last);
     EXPECT_EQ(last->Width(), 7016);
     EXPECT_EQ(RecordsOf(*first, TMetaRecordKind::Rectangle).size(), 1u);
 
@@ -165,7 +165,7 @@ TEST_F(KeptReferences, APageMetafileIsOneObjectFromNewPageToClear)
     // Clear frees them all: page 1 is a new, empty metafile.
     preview->Clear();
     ASSERT_EQ(preview->Pages().size(), 1u);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0]);
     EXPECT_TRUE(preview->CurrentMetafile()->Records().empty());
 }
 

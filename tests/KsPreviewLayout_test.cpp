@@ -384,7 +384,7 @@ TEST_F(LayoutTest, ReapplyingTheOrientationLaysOutAndRendersAgain)
     EXPECT_EQ(p.Orientation(), ksPortrait);
     EXPECT_EQ(zooms_, 1);
     EXPECT_EQ(p.PagePaintBox()->Width(), 203);
-    EXPECT_EQ(p.CurrentMetafile(), p.Pages()[0].get());
+    EXPECT_EQ(p.CurrentMetafile(), p.Pages()[0]);
     EXPECT_EQ(p.Pages()[0]->Width(), 5000);
     EXPECT_EQ(CountRectanglesAt(*p.Pages()[0], Rect(100, 200, 300, 400)), 1);
 }

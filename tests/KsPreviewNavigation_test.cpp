@@ -100,7 +100,7 @@ TEST_P(Navigation, MovesWhenTheGuardHoldsAndDoesNothingOtherwise)
         EXPECT_EQ(p.PagePaintBox()->PaintCount(), painted);                 // not repainted
     } else {
         EXPECT_EQ(changes, 1);
-        EXPECT_EQ(p.CurrentMetafile(), p.Pages()[c.expected - 1].get());  // rendered
+        EXPECT_EQ(p.CurrentMetafile(), p.Pages()[c.expected - 1]);  // rendered
         EXPECT_GT(p.PagePaintBox()->PaintCount(), painted);
     }
 }

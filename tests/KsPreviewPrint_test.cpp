@@ -215,7 +215,7 @@ TEST_F(PrintJob, TwoPagesPerSheetCollatedPrintsOnLandscapeAndTurnsBack)
     EXPECT_EQ(preview->Orientation(), ksPortrait);
     // The page the host had, rendered again for the portrait sheet.
     EXPECT_EQ(preview->CurrentPage(), 2);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[1]);
     EXPECT_EQ(preview->CurrentMetafile()->Width(), 4960);
     EXPECT_EQ(preview->CurrentMetafile()->Height(), 7016);
     EXPECT_EQ(PageOfPicture(*preview->CurrentMetafile()), 2);
@@ -553,7 +553,7 @@ TEST_P(PrintCancel, WhilePageTwoIsPlacedAbortsAfterIt)
     // The view as it was: portrait printer, page 3, its picture for the portrait sheet.
     EXPECT_EQ(Printer()->Orientation(), poPortrait);
     EXPECT_EQ(preview->CurrentPage(), 3);
-    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[2].get());
+    EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[2]);
     EXPECT_EQ(preview->CurrentMetafile()->Width(), 4960);
 
     // The next job works and frees the cancelled one's form.

@@ -175,7 +175,7 @@ TEST_F(Screenshots, EachPagePlayedAt25And100Percent)
     for (int page = 1; page <= 3; ++page) {
         p.SetCurrentPage(page);
         const TMetafile& metafile = *p.CurrentMetafile();
-        ASSERT_EQ(&metafile, p.Pages()[page - 1].get());
+        ASSERT_EQ(&metafile, p.Pages()[page - 1]);
         for (const Size s : {Size{25, 198, 281}, Size{100, 794, 1123}}) {
             SCOPED_TRACE(testing::Message() << "page " << page << " at " << s.zoom << " %");
             QImage image(s.width, s.height, QImage::Format_RGB32);

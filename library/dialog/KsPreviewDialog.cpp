@@ -2,6 +2,8 @@
 
 #include "KsPreviewDialog.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -137,11 +139,16 @@ QAction* TKsPreviewDialog::AddTool(const QString& Name, const QString& Text, con
     return action;
 }
 
-QAction* TKsPreviewDialog::Action(const QString& Name) const
+const QAction* TKsPreviewDialog::Action(const QString& Name) const
 {
-    for (QAction* a : actions())
+    for (const QAction* a : actions())
         if (a->objectName() == Name) return a;
     return nullptr;
+}
+
+QAction* TKsPreviewDialog::Action(const QString& Name)
+{
+    return const_cast<QAction*>(std::as_const(*this).Action(Name));
 }
 
 void TKsPreviewDialog::SaveSettings() const

@@ -1,6 +1,7 @@
 #pragma once
 // TKsPreviewDialog: a ready preview window around a TKsPreview, in the manner of
 // QPrintPreviewDialog. The host draws on Preview(), then calls exec() or show().
+// A widget: created and used on the GUI thread only.
 //
 // The toolbar: first, previous, next and last page; a page field "n / m" that takes a
 // page number (Enter); zoom out and in; a zoom box that takes a percentage; fit width;
@@ -38,15 +39,20 @@ public:
     explicit TKsPreviewDialog(QWidget* Parent = nullptr);
     ~TKsPreviewDialog() override;
 
-    TKsPreview* Preview() const { return preview_; }
-    QToolBar* ToolBar() const { return toolBar_; }
+    TKsPreview* Preview() { return preview_; }
+    const TKsPreview* Preview() const { return preview_; }
+    QToolBar* ToolBar() { return toolBar_; }
+    const QToolBar* ToolBar() const { return toolBar_; }
 
     // The tools, by name: "firstPage", "previousPage", "nextPage", "lastPage",
     // "zoomOut", "zoomIn", "fitWidth", "wholePage", "portrait", "landscape",
     // "choosePrinter", "print", "exportPdf"; nullptr for another name.
-    QAction* Action(const QString& Name) const;
-    QLineEdit* PageField() const { return pageField_; }
-    QComboBox* ZoomBox() const { return zoomBox_; }
+    QAction* Action(const QString& Name);
+    const QAction* Action(const QString& Name) const;
+    QLineEdit* PageField() { return pageField_; }
+    const QLineEdit* PageField() const { return pageField_; }
+    QComboBox* ZoomBox() { return zoomBox_; }
+    const QComboBox* ZoomBox() const { return zoomBox_; }
 
     // Asks for the file Export PDF writes (suggested: the file offered first); an empty
     // result cancels. A save-file dialog unless replaced (tests answer it).

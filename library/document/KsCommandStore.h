@@ -1,5 +1,6 @@
 #pragma once
 // TKsCommandStore: the recorded drawing commands of a preview, held compactly.
+// Unsynchronised: read and changed on the GUI thread, as the preview that owns it.
 //
 // A record is a 16-byte slot (kind, alignment, page, drawing state) plus the fields its
 // kind uses in a pool of that kind: four coordinates for a box, two and the text for a

@@ -1,6 +1,7 @@
 #pragma once
 // The settings of one band (header or footer): one line of text with fields, its
-// alignment, font, background brush and separating rule.
+// alignment, font, background brush and separating rule. GUI thread only, as the
+// preview that owns it.
 
 #include "KsPreviewExport.h"
 #include "base/Classes.h"
@@ -35,18 +36,23 @@ public:
     void SetAlignment(KsPlatform::TAlignment Value);
     QString Text() const { return text_; }
     void SetText(const QString& Value);
-    KsPlatform::TFont* Font() const { return font_.get(); }
+    // The band's own font, brush and rule, to be changed through; const from a const band.
+    KsPlatform::TFont* Font() { return font_.get(); }
+    const KsPlatform::TFont* Font() const { return font_.get(); }
     void SetFont(KsPlatform::TFont* Value);  // copies, unless it is the band's own font
-    KsPlatform::TBrush* Brush() const { return brush_.get(); }
+    KsPlatform::TBrush* Brush() { return brush_.get(); }
+    const KsPlatform::TBrush* Brush() const { return brush_.get(); }
     void SetBrush(KsPlatform::TBrush* Value);
-    KsPlatform::TPen* Line() const { return line_.get(); }
+    KsPlatform::TPen* Line() { return line_.get(); }
+    const KsPlatform::TPen* Line() const { return line_.get(); }
     void SetLine(KsPlatform::TPen* Value);
     bool ShowLine() const { return showLine_; }
     void SetShowLine(bool Value);
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
 
-    TKsPreview* Preview() const { return preview_; }
+    TKsPreview* Preview() { return preview_; }
+    const TKsPreview* Preview() const { return preview_; }
 
 private:
     // Everything the band draws with, kept as last drawn so that a setting the page

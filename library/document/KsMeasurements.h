@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between printer pixels and millimetres, inches and screen pixels.
 // Each asks the device for its horizontal resolution (LOGPIXELSX) on every call and
-// uses it for both axes; nothing is cached.
+// uses it for both axes; nothing is cached. GUI thread only, as the devices asked.
 
 #include "KsPreviewExport.h"
 #include "graphics/DeviceContext.h"

@@ -139,9 +139,11 @@ void CopyBandSettings(TKsHeaderFooter* target, const TKsHeaderFooter* source)
 {
     target->SetAlignment(source->Alignment());
     target->SetText(source->Text());
-    target->SetFont(source->Font());
-    target->SetBrush(source->Brush());
-    target->SetLine(source->Line());
+    // Into the band's own objects, as its setters do (SetAlignment above has already
+    // refused a change during a print job).
+    target->Font()->Assign(source->Font());
+    target->Brush()->Assign(source->Brush());
+    target->Line()->Assign(source->Line());
     target->SetShowLine(source->ShowLine());
     target->SetVisible(source->Visible());
 }

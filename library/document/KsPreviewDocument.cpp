@@ -1,11 +1,13 @@
 // The page store: pages, the command list with its per-page index, the current page.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 using namespace KsPlatform;
 
 int32_t TKsPreview::NewPage()
 {
+    AssertGuiThread("TKsPreview::NewPage");
     CheckNotPrinting();
     // Asked first: a printer that cannot be queried appends nothing.
     const int32_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
@@ -47,6 +49,7 @@ void TKsPreview::ClearPages()
 
 void TKsPreview::Clear()
 {
+    AssertGuiThread("TKsPreview::Clear");
     CheckNotPrinting();
     // The new page needs the sheet size; ask before anything is thrown away.
     RoundToInt32(PhysicalPageWidth(ksPixels));
@@ -55,7 +58,7 @@ void TKsPreview::Clear()
     // the way gives it back whole.
     TKsCommandStore commands;
     commands.Swap(store_);
-    TPageList pages = std::move(pages_);
+    TPageList::TStore pages = std::move(pages_);
     TMetafile* const metafile = currentMetafile_;
     const int32_t current = currentPage_;
     ClearPages();
@@ -71,7 +74,7 @@ void TKsPreview::Clear()
     // The old document goes, and the memory it held goes back to the system: small
     // records freed in their millions stay with the allocator otherwise.
     commands.Clear();
-    pages = TPageList();
+    pages = TPageList::TStore();
     ReleaseFreedMemory();
     Fire(OnClear, this);
     Fire(OnPageChange, this);
@@ -80,6 +83,7 @@ void TKsPreview::Clear()
 
 void TKsPreview::SetCurrentPage(int32_t Value)
 {
+    AssertGuiThread("TKsPreview::SetCurrentPage");
     CheckNotPrinting();
     if (Value == currentPage_) return;
     if (Value < 1 || Value > PageCount()) RaiseListIndexError(int64_t(Value) - 1);

@@ -1,6 +1,7 @@
 // Drawing operations: each records one command on the current page.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
 #include "graphics/Screen.h"
@@ -77,6 +78,7 @@ TKsNewCommand TKsPreview::NewCommand(TKsRecordKind Kind, bool WithDrawState)
 
 void TKsPreview::AppendCommand(TKsNewCommand&& Command, bool Redraw)
 {
+    AssertGuiThread("TKsPreview::drawing");
     const int32_t page = Command.Page;
     if (page < 1 || page > PageCount()) RaiseListIndexError(int64_t(page) - 1);
     // What the render asks of the printer is asked before the command is appended.

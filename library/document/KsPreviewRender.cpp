@@ -1,6 +1,7 @@
 // The page renderer: rebuilds the current page's metafile from its records and bands.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
 #include "controls/Forms.h"
@@ -166,6 +167,7 @@ void TKsPreview::RenderPage(bool Repaint) { DrawPage(Repaint, kNoPart); }
 
 void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
 {
+    AssertGuiThread("TKsPreview::RenderPage");
     if (currentPage_ < 1 || currentPage_ > PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
     TMetafile* page = pages_[currentPage_ - 1].get();

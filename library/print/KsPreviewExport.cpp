@@ -1,6 +1,7 @@
 // One-call exports: the whole document as a PDF file, one page as an image.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
 #include "controls/Forms.h"
@@ -58,6 +59,7 @@ private:
 
 void TKsPreview::ExportPdf(const QString& File)
 {
+    AssertGuiThread("TKsPreview::ExportPdf");
     if (printingJob_) RaisePrintingInProgress();
     if (File.trimmed().isEmpty()) throw EPrinter(QStringLiteral("No file was given for the PDF export"));
     // A PDF printer of its own, on the paper the built-in one is set to.
@@ -109,6 +111,7 @@ void TKsPreview::ExportPdf(const QString& File)
 
 QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
 {
+    AssertGuiThread("TKsPreview::PageImage");
     CheckNotPrinting();
     if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);
     if (Dpi < 1 || Dpi > kMaxImageDpi)

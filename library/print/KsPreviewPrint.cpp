@@ -2,6 +2,7 @@
 // progress form.
 
 #include "KsPreview.h"
+#include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
 #include "controls/Forms.h"
@@ -72,6 +73,7 @@ void TKsPreview::CancelPrint()
 
 void TKsPreview::Print()
 {
+    AssertGuiThread("TKsPreview::Print");
     // A second job from a handler while this one pumps messages would interleave its
     // sheets with this job's: refused before anything changes.
     CheckNotPrinting();

@@ -1,6 +1,7 @@
 #pragma once
 // The print progress window: which page of the current copy is printing, a bar for
 // the copy and one for the whole job, and a Cancel button that asks the job to stop.
+// A widget: created and used on the GUI thread only.
 
 #include "KsPreviewExport.h"
 #include "controls/Bevel.h"
@@ -46,5 +47,6 @@ public:
 };
 
 // The instance in use: the application's, or the one the running (or last) print job
-// created. Cleared when that instance is destroyed.
+// created. It does not own the form: the preview that showed it (or the application)
+// does, and the form clears this pointer when it is destroyed. Never delete through it.
 extern KS_PREVIEW_EXPORT TfrmProgress* frmProgress;

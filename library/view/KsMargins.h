@@ -1,6 +1,7 @@
 #pragma once
 // TKsMargin: the settings of the dotted outline that marks the printer's printable
-// area on the on-screen page. Published as the preview's Margins property.
+// area on the on-screen page. Published as the preview's Margins property. GUI thread
+// only, as the preview that owns it.
 
 #include "KsPreviewExport.h"
 #include "base/Classes.h"
@@ -23,7 +24,8 @@ public:
     bool ShowMargins() const { return showMargins_; }
     void SetShowMargins(bool Value);
 
-    TKsPreview* Preview() const { return preview_; }
+    TKsPreview* Preview() { return preview_; }
+    const TKsPreview* Preview() const { return preview_; }
 
 private:
     void Changed();  // repaints the preview and the page on it

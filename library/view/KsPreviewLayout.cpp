@@ -2,6 +2,7 @@
 // settings that change the page's size on screen and the zooms that fit the view.
 
 #include "KsMeasurements.h"
+#include "base/GuiThread.h"
 #include "KsPreview.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ void TKsPreview::Resize()
 
 void TKsPreview::SetZoom(int32_t Value)
 {
+    AssertGuiThread("TKsPreview::SetZoom");
     CheckNotPrinting();
     ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_));
 }

@@ -3,6 +3,7 @@
 // area and a shadow to the right and below. Only the picture is ever printed.
 
 #include "KsMargins.h"
+#include "base/GuiThread.h"
 #include "KsMeasurements.h"
 #include "KsPreview.h"
 
@@ -47,6 +48,7 @@ TColor ShadowOn(TColor shadow, TColor gutter)
 
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
+    AssertGuiThread("TKsPreview::PaintPage");
     TCanvas* canvas = pagePaintBox_->Canvas();
     const Extended z = static_cast<Extended>(zoom_) * kOneHundredth;
     const int64_t sw = shadowWidth_;

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -94,14 +95,59 @@ void TForm::Repaint()
     if (isVisible()) repaint();
 }
 
+namespace {
+// The forms whose own event handlers are running now, with their depth. Kept beside
+// the forms rather than in them, so that the class keeps its size; GUI thread only.
+QHash<const TForm*, int32_t>& HandlerDepths()
+{
+    static QHash<const TForm*, int32_t> depths;
+    return depths;
+}
+}  // namespace
+
+void TForm::Free()
+{
+    if (HandlerDepths().contains(this)) {
+        Release();
+        return;
+    }
+    delete this;
+}
+
+void TForm::Release()
+{
+    hide();
+    deleteLater();
+}
+
+namespace {
+// Counts a handler of the form's own events while it runs, so that Free defers.
+class THandlerScope {
+public:
+    explicit THandlerScope(const TForm* form) : form_(form) { ++HandlerDepths()[form_]; }
+    ~THandlerScope()
+    {
+        auto it = HandlerDepths().find(form_);
+        if (--it.value() == 0) HandlerDepths().erase(it);
+    }
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+
+private:
+    const TForm* form_;
+};
+}  // namespace
+
 void TForm::showEvent(QShowEvent* event)
 {
+    const THandlerScope scope(this);
     QWidget::showEvent(event);
     if (!event->spontaneous()) CallGuarded([this] { Fire(OnShow, this); });
 }
 
 void TForm::closeEvent(QCloseEvent* event)
 {
+    const THandlerScope scope(this);
     TCloseAction action = caHide;
     if (OnClose) CallGuarded([&] { OnClose(this, action); });
     switch (action) {
@@ -118,6 +164,7 @@ void TForm::closeEvent(QCloseEvent* event)
 
 void TForm::keyPressEvent(QKeyEvent* event)
 {
+    const THandlerScope scope(this);
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         for (TBitBtn* button : findChildren<TBitBtn*>()) {
             if (button->Cancel() && button->isVisible() && button->isEnabled() && button->window() == this) {

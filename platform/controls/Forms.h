@@ -72,8 +72,13 @@ public:
     void SetVisible(bool value);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    // Deletes the form now.
-    void Free() { delete this; }
+    // Deletes the form now. From a handler the form itself runs (OnShow, OnClose, a
+    // button clicked through the form's keys), which goes on in the form afterwards,
+    // it hides the form and deletes it once the event is handled, as Release does.
+    void Free();
+    // Hides the form and deletes it once control is back in the event loop
+    // (QObject::deleteLater): the way to free a form from any handler.
+    void Release();
     // Paints the form and its controls now, before returning.
     void Repaint();
     // Closes the form as the window's close button does (OnClose decides).

@@ -694,7 +694,7 @@ std::string CheckInvariants(const TKsPreview& p)
     if (p.PageCount() < 1) return "no page";
     if (p.CurrentPage() < 1 || p.CurrentPage() > p.PageCount())
         return "CurrentPage " + std::to_string(p.CurrentPage()) + " outside 1.." + std::to_string(p.PageCount());
-    if (p.CurrentMetafile() != p.Pages()[size_t(p.CurrentPage() - 1)].get()) return "the current metafile is not the current page's";
+    if (p.CurrentMetafile() != p.Pages()[size_t(p.CurrentPage() - 1)]) return "the current metafile is not the current page's";
     std::set<size_t> seen;
     for (int32_t page = 1; page <= p.PageCount(); ++page) {
         const auto list = p.PageCommands(page);

@@ -65,7 +65,7 @@ PreviewState CaptureState(const TKsPreview& p)
         QStringList indices;
         for (const size_t i : p.PageCommands(page)) indices << QString::number(i);
         l << QStringLiteral("Page %1 commands = %2").arg(page).arg(indices.join(QLatin1Char(',')));
-        const TMetafile* picture = p.Pages()[size_t(page - 1)].get();
+        const TMetafile* picture = p.Pages()[size_t(page - 1)];
         l << QStringLiteral("Page %1 picture = ").arg(page) + PageText(*picture) +
                  (picture == p.CurrentMetafile() ? QStringLiteral(" (current metafile)") : QString());
     }

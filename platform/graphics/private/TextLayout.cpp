@@ -1,5 +1,6 @@
 #include "graphics/private/TextLayout.h"
 
+#include "base/GuiThread.h"
 #include "graphics/Canvas.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ int CellAt(QFont font, int pixelSize)
 // search that followed the metrics alone might never end: the range bounds it.
 int PixelSizeForCell(const QFont& font, int cell)
 {
+    KsPlatform::AssertGuiThread("PixelSizeForCell");  // the cache is the GUI thread's
     static QHash<QString, int> cache;
     const QString key = font.key() + QLatin1Char('/') + QString::number(cell);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return it.value();
@@ -313,6 +315,7 @@ QPointer<TMetricsCache> metricsCache;
 
 std::shared_ptr<const TTextMetrics> MetricsOf(const TFontData& font)
 {
+    KsPlatform::AssertGuiThread("MetricsOf");  // the cache is the GUI thread's
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return std::make_shared<const TTextMetrics>(font);
     if (!metricsCache) metricsCache = new TMetricsCache(application);
