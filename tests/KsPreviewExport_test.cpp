@@ -328,6 +328,7 @@ TEST_F(ExportTest, APageImageBeyondThePixelBudgetIsRefusedNamingItsSize)
 #endif
 #endif
 
+#ifndef KS_ADDRESS_SANITIZER
 // The address space this process has mapped, in bytes (VmSize).
 uint64_t MappedBytes()
 {
@@ -340,6 +341,7 @@ uint64_t MappedBytes()
     std::fclose(status);
     return kb * 1024;
 }
+#endif
 
 // With memory for one page image and not for two, the image is returned: it is held
 // once. With less than one, EOutOfResources, never a null image. In a child process
