@@ -3,6 +3,7 @@
 #include "KsPreviewDialog.h"
 
 #include "base/SysUtils.h"
+#include "controls/Controls.h"
 #include "controls/Dialogs.h"
 #include "controls/Forms.h"
 #include "printing/PrintDialog.h"
@@ -28,18 +29,7 @@ void TKsPreviewDialog::RunTool(const std::function<void()>& Run) noexcept
         else
             Application->HandleException(error);
     };
-    try {
-        try {
-            Run();
-        } catch (const std::exception& error) {
-            report(error);
-        } catch (...) {
-            report(Exception(QStringLiteral("An exception of an unknown type was raised")));
-        }
-    } catch (...) {
-        // The report itself failed (a host's OnException raising, no memory for the
-        // box): nothing may leave a tool into Qt's event loop.
-    }
+    CallReported(Run, report);
 }
 
 void TKsPreviewDialog::ReportFailure(const std::exception& Error)

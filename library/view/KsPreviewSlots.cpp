@@ -5,29 +5,19 @@
 #include "KsPreview.h"
 
 #include "base/SysUtils.h"
+#include "controls/Controls.h"
 #include "controls/Forms.h"
 
 #include <exception>
+#include <functional>
 
 using namespace KsPlatform;
 
 namespace {
 
-template <class F>
-void Reported(F&& run) noexcept
+void Reported(const std::function<void()>& run) noexcept
 {
-    try {
-        try {
-            run();
-        } catch (const std::exception& error) {
-            Application->HandleException(error);
-        } catch (...) {
-            Application->HandleException(Exception(QStringLiteral("An exception of an unknown type was raised")));
-        }
-    } catch (...) {
-        // The report itself failed (a host's OnException raising, no memory left for
-        // the message): a slot has no caller to hand it to, and must not end the program.
-    }
+    CallReported(run, [](const std::exception& error) { Application->HandleException(error); });
 }
 
 }  // namespace

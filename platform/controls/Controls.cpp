@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/SysUtils.h"
 #include "controls/Forms.h"
 
 namespace KsPlatform {
@@ -88,6 +89,21 @@ void CallGuarded(const std::function<void()>& handler)
         handler();
     } catch (const std::exception& error) {
         Application->HandleException(error);
+    }
+}
+
+void CallReported(const std::function<void()>& handler,
+                  const std::function<void(const std::exception&)>& report) noexcept
+{
+    try {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            report(error);
+        } catch (...) {
+            report(Exception(QStringLiteral("An exception of an unknown type was raised")));
+        }
+    } catch (...) {
     }
 }
 

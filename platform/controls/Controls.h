@@ -118,5 +118,10 @@ KS_PLATFORM_EXPORT int WidgetExtent(int64_t size);  // a size limited as above
 // Runs an event handler from a Qt event: exceptions must not cross Qt's dispatch,
 // so one that escapes goes to Application->HandleException.
 KS_PLATFORM_EXPORT void CallGuarded(const std::function<void()>& handler);
+// Runs handler and hands what it raises to report; one of a type that is no
+// std::exception is reported as an Exception, and a report that raises in turn is
+// dropped: nothing leaves it, for code that has no caller to raise to (a slot).
+KS_PLATFORM_EXPORT void CallReported(const std::function<void()>& handler,
+                                     const std::function<void(const std::exception&)>& report) noexcept;
 
 }  // namespace KsPlatform
