@@ -24,7 +24,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/
   PATTERN "testing" EXCLUDE)
 # The component's headers, from all its rooms, side by side as hosts include them.
 file(GLOB_RECURSE KS_LIBRARY_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/library/*.h)
-list(FILTER KS_LIBRARY_HEADERS EXCLUDE REGEX "/private/")
+# Private implementations (*_p.h) stay in the source tree.
+list(FILTER KS_LIBRARY_HEADERS EXCLUDE REGEX "/private/|_p\\.h$")
 install(FILES ${KS_LIBRARY_HEADERS} DESTINATION ${KS_INCLUDE_DIR})
 # The export macros, generated into the build tree.
 install(FILES ${PROJECT_BINARY_DIR}/platform/export/KsPlatformExport.h
