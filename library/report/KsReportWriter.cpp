@@ -1,0 +1,604 @@
+// TKsReportWriter: the cursor, the frame, the page breaks and keeping; paragraphs and
+// the simple blocks. Tables are in KsReportTable.cpp, rich text in KsReportRichText.cpp.
+#include "KsReportWriter.h"
+#include "KsReportWriter_p.h"
+
+#include "base/GuiThread.h"
+#include "base/SysUtils.h"
+#include "KsMeasurements.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace KsPlatform;
+
+TKsReportFont TKsReportFont::Of(const TFont* Font)
+{
+    return TKsReportFont{Font->Name(), Font->Size(), Font->Color(), Font->Style()};
+}
+
+namespace {
+
+// Text for a TextBox taken literally: its '&' would otherwise mark a shortcut letter.
+QString Literal(const QString& Text)
+{
+    QString result = Text;
+    result.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return result;
+}
+
+// The preview's canvas settings, put back however a block's drawing ends.
+class TCanvasSettingsGuard {
+public:
+    explicit TCanvasSettingsGuard(TKsPreview* Preview)
+        : preview_(Preview), font_(TKsReportFont::Of(Preview->CanvasFont())),
+          brushColor_(Preview->CanvasBrush()->Color()), brushStyle_(Preview->CanvasBrush()->Style()),
+          penColor_(Preview->CanvasPen()->Color()), penWidth_(Preview->CanvasPen()->Width()),
+          penStyle_(Preview->CanvasPen()->Style())
+    {
+    }
+    ~TCanvasSettingsGuard()
+    {
+        TFont* font = preview_->CanvasFont();
+        font->SetName(font_.Name);
+        font->SetSize(font_.Size);
+        font->SetColor(font_.Color);
+        font->SetStyle(font_.Style);
+        preview_->CanvasBrush()->SetColor(brushColor_);
+        preview_->CanvasBrush()->SetStyle(brushStyle_);
+        preview_->CanvasPen()->SetColor(penColor_);
+        preview_->CanvasPen()->SetWidth(penWidth_);
+        preview_->CanvasPen()->SetStyle(penStyle_);
+    }
+    TCanvasSettingsGuard(const TCanvasSettingsGuard&) = delete;
+    TCanvasSettingsGuard& operator=(const TCanvasSettingsGuard&) = delete;
+
+private:
+    TKsPreview* preview_;
+    TKsReportFont font_;
+    TColor brushColor_;
+    TBrushStyle brushStyle_;
+    TColor penColor_;
+    int32_t penWidth_;
+    TPenStyle penStyle_;
+};
+
+}  // namespace
+
+// ---- the private side ---------------------------------------------------------------
+
+TKsReportWriterPrivate::TKsReportWriterPrivate(TKsReportWriter* Q, TKsPreview* Preview, TKsMeasurement Measurement)
+    : q(Q), preview_(Preview), measurement_(Measurement)
+{
+    if (!Preview) throw EInvalidOp(QStringLiteral("A report writer needs a preview"));
+    // 20 mm margins and a 3 mm gap to the bands, in the writer's measurement.
+    const HDC dc = preview_->PrinterObject()->Handle();
+    marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = FromPixels(MmToPixels(20, dc));
+    bandGap_ = FromPixels(MmToPixels(3, dc));
+}
+
+int64_t TKsReportWriterPrivate::ToPixels(double Value) const
+{
+    switch (measurement_) {
+    case ksMillimeters:
+        return MmToPixels(Value, preview_->PrinterObject()->Handle());
+    case ksInches:
+        return InchesToPixels(Value, preview_->PrinterObject()->Handle());
+    case ksPixels:
+    default:
+        return RoundToInt32(static_cast<Extended>(Value));
+    }
+}
+
+double TKsReportWriterPrivate::FromPixels(int64_t Pixels) const
+{
+    const int32_t value = CheckedInt32(Pixels);
+    switch (measurement_) {
+    case ksMillimeters:
+        return PixelsToMm(value, preview_->PrinterObject()->Handle());
+    case ksInches:
+        return PixelsToInches(value, preview_->PrinterObject()->Handle());
+    case ksPixels:
+    default:
+        return value;
+    }
+}
+
+void TKsReportWriterPrivate::ComputeFrame()
+{
+    const int64_t sheetWidth = RoundToInt32(preview_->PhysicalPageWidth(ksPixels));
+    const int64_t sheetHeight = RoundToInt32(preview_->PhysicalPageHeight(ksPixels));
+    TFrame f;
+    f.Left = std::max<int64_t>(preview_->LeftMargin(), ToPixels(marginLeft_));
+    f.Right = sheetWidth - std::max<int64_t>(preview_->RightMargin(), ToPixels(marginRight_));
+    f.Top = std::max<int64_t>(preview_->TopMargin(), ToPixels(marginTop_));
+    f.Bottom = sheetHeight - std::max<int64_t>(preview_->BottomMargin(), ToPixels(marginBottom_));
+    const int64_t gap = ToPixels(bandGap_);
+    if (preview_->Header()->Visible())
+        f.Top = std::max<int64_t>(f.Top, RoundToInt32(preview_->HeaderHeight(ksPixels)) + gap);
+    if (preview_->Footer()->Visible())
+        f.Bottom = std::min<int64_t>(f.Bottom, sheetHeight - RoundToInt32(preview_->FooterHeight(ksPixels)) - gap);
+    if (f.Right <= f.Left || f.Bottom <= f.Top)
+        throw EInvalidOp(QStringLiteral("The report has no room on the page: the margins and bands leave no frame"));
+    frame_ = f;
+}
+
+void TKsReportWriterPrivate::Start()
+{
+    state_ = TState{};
+    state_.Page = preview_->PageCount();
+    ComputeFrame();
+    state_.Y = frame_.Top;
+    state_.AtTop = true;
+}
+
+void TKsReportWriterPrivate::NewPage()
+{
+    if (dry_) {
+        ++state_.Page;
+    } else {
+        preview_->NewPage();
+        state_.Page = preview_->PageCount();
+        ComputeFrame();
+    }
+    state_.Y = frame_.Top;
+    state_.AtTop = true;
+}
+
+TKsReportWriterPrivate::TState TKsReportWriterPrivate::Measure(const std::vector<std::shared_ptr<TKsReportBlock>>& Blocks)
+{
+    const TState saved = state_;
+    const bool wasDry = dry_;
+    struct TRestore {
+        TKsReportWriterPrivate& w;
+        TState state;
+        bool dry;
+        ~TRestore()
+        {
+            w.state_ = state;
+            w.dry_ = dry;
+        }
+    } restore{*this, saved, wasDry};
+    TCanvasSettingsGuard guard(preview_);
+    dry_ = true;
+    for (const auto& block : Blocks) block->Flow(*this);
+    return state_;
+}
+
+void TKsReportWriterPrivate::UseFont(const TKsReportFont& Font)
+{
+    TFont* font = preview_->CanvasFont();
+    if (font->Name() != Font.Name) font->SetName(Font.Name);
+    if (font->Size() != Font.Size) font->SetSize(Font.Size);
+    if (font->Color() != Font.Color) font->SetColor(Font.Color);
+    if (font->Style() != Font.Style) font->SetStyle(Font.Style);
+}
+
+void TKsReportWriterPrivate::TextBox(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, const QString& Text,
+                                     TAlignment Alignment)
+{
+    if (dry_ || Text.isEmpty()) return;
+    preview_->TextBox(double(X1), double(Y1), double(X2), double(Y2), Literal(Text), Alignment, ksPixels, false);
+}
+
+void TKsReportWriterPrivate::FillBox(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, TColor Color)
+{
+    if (dry_) return;
+    preview_->CanvasBrush()->SetStyle(bsSolid);
+    preview_->CanvasBrush()->SetColor(Color);
+    preview_->CanvasPen()->SetStyle(psClear);
+    preview_->Rectangle(double(X1), double(Y1), double(X2), double(Y2), ksPixels, false);
+}
+
+void TKsReportWriterPrivate::Line(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, TColor Color)
+{
+    if (dry_) return;
+    preview_->CanvasPen()->SetStyle(psSolid);
+    preview_->CanvasPen()->SetColor(Color);
+    // A rule a fifth of a millimetre wide, whatever the printer's resolution.
+    preview_->CanvasPen()->SetWidth(std::max(1, MmToPixels(0.2, preview_->PrinterObject()->Handle())));
+    preview_->Line(double(X1), double(Y1), double(X2), double(Y2), ksPixels, false);
+}
+
+TTextLines TKsReportWriterPrivate::LayoutLines(const TKsReportFont& Font, const QString& Text, int64_t Width,
+                                               TAlignment Alignment)
+{
+    UseFont(Font);
+    return preview_->TextBoxLayout(Literal(Text), CheckedInt32(std::max<int64_t>(Width, 1)), Alignment);
+}
+
+const std::pair<int64_t, int64_t>& TKsReportWriterPrivate::FontMetrics(const TKsReportFont& Font)
+{
+    for (const auto& entry : fontMetrics_)
+        if (entry.first == Font) return entry.second;
+    UseFont(Font);
+    const TTextLines lines = preview_->TextBoxLayout(QStringLiteral("0"), INT32_MAX / 2, taLeftJustify);
+    const TTextLines::Line& line = lines.Lines.front();
+    if (fontMetrics_.size() >= 32) fontMetrics_.erase(fontMetrics_.begin());
+    fontMetrics_.push_back({Font, {int64_t(line.Cell.Bottom) - line.Cell.Top, int64_t(line.Baseline) - line.Cell.Top}});
+    return fontMetrics_.back().second;
+}
+
+int64_t TKsReportWriterPrivate::LineHeight(const TKsReportFont& Font) { return FontMetrics(Font).first; }
+
+int64_t TKsReportWriterPrivate::Ascent(const TKsReportFont& Font) { return FontMetrics(Font).second; }
+
+void TKsReportWriterPrivate::Run(TKsReportBlock& Block)
+{
+    // Commands go to the current page: the page the flow is on.
+    if (!dry_ && preview_->CurrentPage() != state_.Page) preview_->SetCurrentPage(state_.Page);
+    TCanvasSettingsGuard guard(preview_);
+    Block.Flow(*this);
+}
+
+void TKsReportWriterPrivate::FlowPending(TKsReportBlock* Next)
+{
+    if (pending_.empty()) return;
+    if (Next && !state_.AtTop) {
+        const TState start = state_;
+        const TState after = Measure(pending_);
+        bool move = after.Page != start.Page;
+        if (!move) {
+            // The kept blocks fit: is there room for the first piece of what follows?
+            const TState saved = state_;
+            state_ = after;
+            dry_ = true;
+            int64_t first = 0;
+            try {
+                TCanvasSettingsGuard guard(preview_);
+                first = Next->FirstHeight(*this);
+            } catch (...) {
+                state_ = saved;
+                dry_ = false;
+                throw;
+            }
+            move = Room() < first;
+            state_ = saved;
+            dry_ = false;
+        }
+        if (move) NewPage();
+    }
+    std::vector<std::shared_ptr<TKsReportBlock>> blocks = std::move(pending_);
+    pending_.clear();
+    for (const auto& block : blocks) Run(*block);
+}
+
+void TKsReportWriterPrivate::Place(const std::shared_ptr<TKsReportBlock>& Block)
+{
+    if (!groups_.empty()) {
+        groups_.back().push_back(Block);
+        return;
+    }
+    if (Block->KeepWithNext()) {
+        pending_.push_back(Block);
+        return;
+    }
+    FlowPending(Block.get());
+    Run(*Block);
+}
+
+void TKsReportWriterPrivate::Submit(std::shared_ptr<TKsReportBlock> Block)
+{
+    AssertGuiThread("TKsReportWriter");
+    if (!replaying_) steps_.push_back({TStep::Block, Block});
+    Place(Block);
+}
+
+void TKsReportWriterPrivate::BeginGroup()
+{
+    if (!replaying_) steps_.push_back({TStep::Begin, nullptr});
+    groups_.emplace_back();
+}
+
+void TKsReportWriterPrivate::EndGroup()
+{
+    if (groups_.empty()) throw EInvalidOp(QStringLiteral("EndKeepTogether without BeginKeepTogether"));
+    if (!replaying_) steps_.push_back({TStep::End, nullptr});
+    std::vector<std::shared_ptr<TKsReportBlock>> blocks = std::move(groups_.back());
+    groups_.pop_back();
+    Place(MakeGroupBlock(std::move(blocks)));
+}
+
+void TKsReportWriterPrivate::Finish()
+{
+    if (!replaying_) steps_.push_back({TStep::Finish, nullptr});
+    const bool wasReplaying = replaying_;
+    replaying_ = true;  // the groups closed here are closed again by replaying Finish
+    try {
+        while (!groups_.empty()) EndGroup();
+    } catch (...) {
+        replaying_ = wasReplaying;
+        throw;
+    }
+    replaying_ = wasReplaying;
+    FlowPending(nullptr);
+    if (preview_->CurrentPage() != state_.Page) preview_->SetCurrentPage(state_.Page);
+    preview_->RenderPage(true);
+}
+
+// ---- the blocks of this file ----------------------------------------------------------
+
+namespace {
+
+class TParagraphBlock final : public TKsReportBlock {
+public:
+    TParagraphBlock(const QString& Text, const TKsParagraphFormat& Format, const TKsReportFont& Font)
+        : text_(Text), format_(Format), font_(Font)
+    {
+        format_.Orphans = std::max(1, format_.Orphans);
+        format_.Widows = std::max(1, format_.Widows);
+    }
+
+    bool KeepWithNext() const override { return format_.KeepWithNext; }
+
+    int64_t FirstHeight(TKsReportWriterPrivate& W) override
+    {
+        Layout(W);
+        const int64_t lines = std::min<int64_t>(int64_t(lines_.size()), format_.Orphans);
+        return (W.state_.AtTop ? 0 : W.ToPixels(format_.SpaceBefore)) + lines * lineHeight_;
+    }
+
+    void Flow(TKsReportWriterPrivate& W) override
+    {
+        Layout(W);
+        if (!W.state_.AtTop) W.Advance(W.ToPixels(format_.SpaceBefore));
+        const int64_t n = int64_t(lines_.size());
+        const int64_t total = n * lineHeight_;
+        if (format_.KeepTogether && total <= W.PageHeight() && total > W.Room() && !W.state_.AtTop) W.NewPage();
+        const bool whole = format_.KeepTogether && total <= W.PageHeight();
+        int64_t i = 0;
+        while (i < n) {
+            const int64_t fits = std::max<int64_t>(0, W.Room() / lineHeight_);
+            const int64_t rest = n - i;
+            int64_t k = std::min(rest, fits);
+            if (k < rest && !whole) {
+                const int64_t orphans = std::min<int64_t>(format_.Orphans, n);
+                const int64_t widows = std::min<int64_t>(format_.Widows, n);
+                if (rest - k < widows) k = rest - widows;   // carry enough lines over
+                if (i == 0 && k < orphans) k = 0;            // or leave none behind
+                k = std::max<int64_t>(k, 0);
+            }
+            if (k < rest && whole) k = 0;
+            // A page that cannot satisfy the rules takes what it holds.
+            if (k == 0 && W.state_.AtTop) k = std::min(rest, std::max<int64_t>(1, fits));
+            if (k > 0) {
+                Draw(W, i, k);
+                W.Advance(k * lineHeight_);
+                i += k;
+            }
+            if (i < n) W.NewPage();
+        }
+        W.Advance(W.ToPixels(format_.SpaceAfter));
+    }
+
+private:
+    void Layout(TKsReportWriterPrivate& W)
+    {
+        const int64_t left = W.ToPixels(format_.LeftIndent), right = W.ToPixels(format_.RightIndent);
+        const int64_t width = std::max<int64_t>(1, W.Width() - left - right);
+        if (width == width_) return;
+        const TTextLines lines = W.LayoutLines(font_, text_, width, format_.Alignment);
+        lines_.clear();
+        lines_.reserve(lines.Lines.size());
+        for (const TTextLines::Line& line : lines.Lines) {
+            QString text;
+            for (const TTextLines::Run& run : line.Runs) text += run.Text;
+            lines_.push_back(std::move(text));
+        }
+        // An empty paragraph is one empty line.
+        if (lines_.empty()) lines_.emplace_back();
+        lineHeight_ = std::max<int64_t>(1, W.LineHeight(font_));
+        width_ = width;
+    }
+
+    void Draw(TKsReportWriterPrivate& W, int64_t First, int64_t Count)
+    {
+        if (!W.Drawing()) return;
+        QStringList chunk;
+        for (int64_t i = First; i < First + Count; ++i) chunk << lines_[size_t(i)];
+        const QString text = chunk.join(QLatin1Char('\n'));
+        if (text.trimmed().isEmpty()) return;
+        W.UseFont(font_);
+        const int64_t left = W.frame_.Left + W.ToPixels(format_.LeftIndent);
+        const int64_t right = W.frame_.Right - W.ToPixels(format_.RightIndent);
+        W.TextBox(left, W.state_.Y, std::max(left + 1, right), W.state_.Y + Count * lineHeight_, text,
+                  format_.Alignment);
+    }
+
+    QString text_;
+    TKsParagraphFormat format_;
+    TKsReportFont font_;
+    int64_t width_ = -1;
+    int64_t lineHeight_ = 1;
+    std::vector<QString> lines_;
+};
+
+// The host's own drawing, kept on one page.
+class THostBlock final : public TKsReportBlock {
+public:
+    THostBlock(double Height, std::function<void(TKsPreview*, double)> Draw) : height_(Height), draw_(std::move(Draw)) {}
+    int64_t FirstHeight(TKsReportWriterPrivate& W) override { return W.ToPixels(height_); }
+    void Flow(TKsReportWriterPrivate& W) override
+    {
+        const int64_t h = W.ToPixels(height_);
+        if (h > W.Room() && !W.state_.AtTop) W.NewPage();
+        if (W.Drawing() && draw_) draw_(W.preview_, W.FromPixels(W.state_.Y));
+        W.Advance(h);
+    }
+
+private:
+    double height_;
+    std::function<void(TKsPreview*, double)> draw_;
+};
+
+class TSpaceBlock final : public TKsReportBlock {
+public:
+    explicit TSpaceBlock(double Height) : height_(Height) {}
+    int64_t FirstHeight(TKsReportWriterPrivate&) override { return 0; }
+    void Flow(TKsReportWriterPrivate& W) override
+    {
+        if (!W.state_.AtTop) W.Advance(W.ToPixels(height_));
+    }
+
+private:
+    double height_;
+};
+
+class TPageBreakBlock final : public TKsReportBlock {
+public:
+    int64_t FirstHeight(TKsReportWriterPrivate&) override { return 0; }
+    void Flow(TKsReportWriterPrivate& W) override
+    {
+        if (!W.state_.AtTop) W.NewPage();
+    }
+};
+
+class TGroupBlock final : public TKsReportBlock {
+public:
+    explicit TGroupBlock(std::vector<std::shared_ptr<TKsReportBlock>> Blocks) : blocks_(std::move(Blocks)) {}
+    int64_t FirstHeight(TKsReportWriterPrivate& W) override
+    {
+        return blocks_.empty() ? 0 : blocks_.front()->FirstHeight(W);
+    }
+    void Flow(TKsReportWriterPrivate& W) override
+    {
+        if (!W.state_.AtTop && W.Measure(blocks_).Page != W.state_.Page) {
+            // Moved to a new page when it fits one.
+            const TKsReportWriterPrivate::TState here = W.state_;
+            W.state_.Y = W.frame_.Top;
+            W.state_.AtTop = true;
+            const bool fits = W.Measure(blocks_).Page == W.state_.Page;
+            W.state_ = here;
+            if (fits) W.NewPage();
+        }
+        for (const auto& block : blocks_) block->Flow(W);
+    }
+
+private:
+    std::vector<std::shared_ptr<TKsReportBlock>> blocks_;
+};
+
+}  // namespace
+
+std::shared_ptr<TKsReportBlock> MakeParagraphBlock(const QString& Text, const TKsParagraphFormat& Format,
+                                                   const TKsReportFont& Font)
+{
+    return std::make_shared<TParagraphBlock>(Text, Format, Font);
+}
+
+std::shared_ptr<TKsReportBlock> MakeGroupBlock(std::vector<std::shared_ptr<TKsReportBlock>> Blocks)
+{
+    return std::make_shared<TGroupBlock>(std::move(Blocks));
+}
+
+// ---- the public side ----------------------------------------------------------------
+
+TKsReportWriter::TKsReportWriter(TKsPreview* Preview, TKsMeasurement Measurement)
+    : d(std::make_unique<TKsReportWriterPrivate>(this, Preview, Measurement))
+{
+    AssertGuiThread("TKsReportWriter");
+    d->Start();
+}
+
+TKsReportWriter::~TKsReportWriter() = default;
+
+TKsPreview* TKsReportWriter::Preview() const { return d->preview_; }
+
+TKsMeasurement TKsReportWriter::Measurement() const { return d->measurement_; }
+
+void TKsReportWriter::SetMargins(double Left, double Top, double Right, double Bottom)
+{
+    d->marginLeft_ = Left;
+    d->marginTop_ = Top;
+    d->marginRight_ = Right;
+    d->marginBottom_ = Bottom;
+}
+
+void TKsReportWriter::SetBandGap(double Gap) { d->bandGap_ = Gap; }
+
+double TKsReportWriter::FrameLeft() const { return d->FromPixels(d->frame_.Left); }
+double TKsReportWriter::FrameRight() const { return d->FromPixels(d->frame_.Right); }
+double TKsReportWriter::FrameTop() const { return d->FromPixels(d->frame_.Top); }
+double TKsReportWriter::FrameBottom() const { return d->FromPixels(d->frame_.Bottom); }
+double TKsReportWriter::CursorY() const { return d->FromPixels(d->state_.Y); }
+
+double TKsReportWriter::RemainingHeight() const
+{
+    int64_t bottom = d->state_.Y;
+    if (!d->pending_.empty()) {
+        const TKsReportWriterPrivate::TState after = d->Measure(d->pending_);
+        if (after.Page != d->state_.Page) return 0;
+        bottom = after.Y;
+    }
+    return d->FromPixels(std::max<int64_t>(0, d->frame_.Bottom - bottom));
+}
+
+void TKsReportWriter::Paragraph(const QString& Text, const TKsParagraphFormat& Format)
+{
+    d->Submit(MakeParagraphBlock(Text, Format, TKsReportFont::Of(d->preview_->CanvasFont())));
+}
+
+void TKsReportWriter::Heading(const QString& Text, TKsParagraphFormat Format)
+{
+    Format.KeepWithNext = true;
+    Format.KeepTogether = true;
+    Paragraph(Text, Format);
+}
+
+void TKsReportWriter::RichText(const QString& Text, TKsRichTextKind Kind)
+{
+    d->Submit(MakeRichTextBlock(Text, Kind, TKsReportFont::Of(d->preview_->CanvasFont()), d->images_));
+}
+
+void TKsReportWriter::AddImage(const QString& Name, const QImage& Image) { d->images_[Name] = Image; }
+
+void TKsReportWriter::Table(const QAbstractItemModel* Model, const TKsTableFormat& Format)
+{
+    d->Submit(MakeTableBlock(Model, Format, TKsReportFont::Of(d->preview_->CanvasFont())));
+}
+
+void TKsReportWriter::Block(double Height, std::function<void(TKsPreview*, double)> Draw)
+{
+    d->Submit(std::make_shared<THostBlock>(Height, std::move(Draw)));
+}
+
+void TKsReportWriter::Space(double Height) { d->Submit(std::make_shared<TSpaceBlock>(Height)); }
+
+void TKsReportWriter::PageBreak() { d->Submit(std::make_shared<TPageBreakBlock>()); }
+
+void TKsReportWriter::BeginKeepTogether() { d->BeginGroup(); }
+
+void TKsReportWriter::EndKeepTogether() { d->EndGroup(); }
+
+void TKsReportWriter::Finish() { d->Finish(); }
+
+void TKsReportWriter::Relayout()
+{
+    AssertGuiThread("TKsReportWriter::Relayout");
+    d->preview_->Clear();
+    d->pending_.clear();
+    d->groups_.clear();
+    d->Start();
+    d->replaying_ = true;
+    struct TEndReplay {
+        bool& flag;
+        ~TEndReplay() { flag = false; }
+    } endReplay{d->replaying_};
+    const std::vector<TKsReportWriterPrivate::TStep> steps = d->steps_;
+    for (const TKsReportWriterPrivate::TStep& step : steps) {
+        switch (step.Kind) {
+        case TKsReportWriterPrivate::TStep::Block:
+            d->Place(step.Item);
+            break;
+        case TKsReportWriterPrivate::TStep::Begin:
+            d->BeginGroup();
+            break;
+        case TKsReportWriterPrivate::TStep::End:
+            d->EndGroup();
+            break;
+        case TKsReportWriterPrivate::TStep::Finish:
+            d->Finish();
+            break;
+        }
+    }
+}
