@@ -1,5 +1,6 @@
 // TKsPreview: measuring text in the canvas font as the recorded pages draw it.
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include "base/GuiThread.h"
 #include "base/SysUtils.h"
@@ -47,17 +48,17 @@ unsigned TKsPreview::TextBoxFlags(TAlignment Alignment)
 double TKsPreview::TextWidth(const QString& Text, TKsMeasurement Measurement) const
 {
     AssertGuiThread("TKsPreview::TextWidth");
-    CheckPrinterFont();
-    TMeasuringCanvas canvas(canvasFont_.get());
-    return ConvertPixels(canvas->TextWidth(Text), Measurement);
+    d->CheckPrinterFont();
+    TMeasuringCanvas canvas(d->canvasFont_.get());
+    return d->ConvertPixels(canvas->TextWidth(Text), Measurement);
 }
 
 double TKsPreview::TextHeight(const QString& Text, TKsMeasurement Measurement) const
 {
     AssertGuiThread("TKsPreview::TextHeight");
-    CheckPrinterFont();
-    TMeasuringCanvas canvas(canvasFont_.get());
-    return ConvertPixels(canvas->TextHeight(Text), Measurement);
+    d->CheckPrinterFont();
+    TMeasuringCanvas canvas(d->canvasFont_.get());
+    return d->ConvertPixels(canvas->TextHeight(Text), Measurement);
 }
 
 double TKsPreview::TextBoxHeight(const QString& Text, double Width, TAlignment Alignment,
@@ -70,21 +71,21 @@ double TKsPreview::FormattedTextHeight(const QString& Text, double Width, unsign
                                        TKsMeasurement Measurement) const
 {
     AssertGuiThread("TKsPreview::FormattedTextHeight");
-    CheckPrinterFont();
+    d->CheckPrinterFont();
     HDC dc = nullptr;
-    const int32_t left = ConvertCoordinate(0, Measurement, dc);
-    const int32_t right = ConvertCoordinate(Width, Measurement, dc);
-    TMeasuringCanvas canvas(canvasFont_.get());
+    const int32_t left = d->ConvertCoordinate(0, Measurement, dc);
+    const int32_t right = d->ConvertCoordinate(Width, Measurement, dc);
+    TMeasuringCanvas canvas(d->canvasFont_.get());
     const TTextLines lines = canvas->LayoutText(Text, KsPlatform::Rect(left, 0, right, 0), Flags);
     if (lines.Lines.empty()) return 0;
     const int64_t lineHeight = int64_t(lines.Lines.front().Cell.Bottom) - lines.Lines.front().Cell.Top;
-    return ConvertPixels(CheckedInt32(lineHeight * int64_t(lines.Lines.size())), Measurement);
+    return d->ConvertPixels(CheckedInt32(lineHeight * int64_t(lines.Lines.size())), Measurement);
 }
 
 TTextLines TKsPreview::TextBoxLayout(const QString& Text, int32_t WidthPixels, TAlignment Alignment) const
 {
     AssertGuiThread("TKsPreview::TextBoxLayout");
-    CheckPrinterFont();
-    TMeasuringCanvas canvas(canvasFont_.get());
+    d->CheckPrinterFont();
+    TMeasuringCanvas canvas(d->canvasFont_.get());
     return canvas->LayoutText(Text, KsPlatform::Rect(0, 0, WidthPixels, 0), TextBoxFlags(Alignment));
 }
