@@ -140,6 +140,7 @@ private:
         else
             doc.setHtml(text_);
         doc.setTextWidth(qreal(width));
+        (void)doc.size();  // the layout is lazy: this finishes it
 
         lines_.clear();
         QAbstractTextDocumentLayout* layout = doc.documentLayout();
