@@ -147,7 +147,9 @@ private:
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             QTextLayout* tl = block.layout();
             if (!tl || tl->lineCount() == 0) continue;
-            const QPointF origin = layout->blockBoundingRect(block).topLeft() - tl->boundingRect().topLeft();
+            // The layout's position within the document (frames and table cells included);
+            // its lines lie relative to it.
+            const QPointF origin = layout->blockBoundingRect(block).topLeft();
             for (int i = 0; i < tl->lineCount(); ++i) {
                 const QTextLine line = tl->lineAt(i);
                 const QRectF rect = line.rect().translated(origin);

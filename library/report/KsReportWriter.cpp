@@ -123,6 +123,13 @@ void TKsReportWriterPrivate::ComputeFrame()
     frame_ = f;
 }
 
+void TKsReportWriterPrivate::Reframe()
+{
+    if (!state_.AtTop) return;
+    ComputeFrame();
+    state_.Y = frame_.Top;
+}
+
 void TKsReportWriterPrivate::Start()
 {
     state_ = TState{};
@@ -178,6 +185,7 @@ void TKsReportWriterPrivate::TextBox(int64_t X1, int64_t Y1, int64_t X2, int64_t
                                      TAlignment Alignment)
 {
     if (dry_ || Text.isEmpty()) return;
+    preview_->CanvasBrush()->SetStyle(bsClear);  // the text alone, over what lies below
     preview_->TextBox(double(X1), double(Y1), double(X2), double(Y2), Literal(Text), Alignment, ksPixels, false);
 }
 
@@ -512,9 +520,14 @@ void TKsReportWriter::SetMargins(double Left, double Top, double Right, double B
     d->marginTop_ = Top;
     d->marginRight_ = Right;
     d->marginBottom_ = Bottom;
+    d->Reframe();
 }
 
-void TKsReportWriter::SetBandGap(double Gap) { d->bandGap_ = Gap; }
+void TKsReportWriter::SetBandGap(double Gap)
+{
+    d->bandGap_ = Gap;
+    d->Reframe();
+}
 
 double TKsReportWriter::FrameLeft() const { return d->FromPixels(d->frame_.Left); }
 double TKsReportWriter::FrameRight() const { return d->FromPixels(d->frame_.Right); }

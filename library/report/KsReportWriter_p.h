@@ -57,6 +57,8 @@ public:
     TFrame frame_;
     bool dry_ = false;
     void ComputeFrame();
+    // A new frame at once while nothing is on the page yet.
+    void Reframe();
     int64_t Width() const { return frame_.Right - frame_.Left; }
     int64_t PageHeight() const { return frame_.Bottom - frame_.Top; }
     int64_t Room() const { return frame_.Bottom - state_.Y; }
