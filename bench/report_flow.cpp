@@ -13,6 +13,11 @@
 //                     repeated by Qt), printed with QTextDocument::print to a PDF
 //                     QPrinter at 600 dpi (layout and printing: Qt does not separate them)
 // Time per row that stays flat from 1,000 to 10,000 rows is the linear flow.
+//
+// Measured on the development machine (15 cores, offscreen, default build): the writer
+// flows 1,000 rows in 20 ms at 1,000 and at 10,000 rows (29 and 286 pages, 13.7
+// recorded commands a row), 87 to 89 ms per 1,000 rows with the PDF export;
+// QTextDocument::print takes 590 ms per 1,000 rows at 1,000 rows and 720 ms at 10,000.
 
 #include "controls/Forms.h"
 #include "KsPreview.h"
