@@ -38,7 +38,7 @@ TColor ColorOf(const QColor& Color) { return TColor(Color.red() | (Color.green()
 class TRichTextBlock final : public TKsReportBlock {
 public:
     TRichTextBlock(const QString& Text, TKsRichTextKind Kind, const TKsReportFont& Font,
-                   const std::map<QString, QImage>& Images)
+                   const TKsReportImages& Images)
         : text_(Text), kind_(Kind), font_(Font), images_(Images)
     {
     }
@@ -134,7 +134,8 @@ private:
         device.setDotsPerMeterX(int(std::lround(ppi / 0.0254)));
         device.setDotsPerMeterY(int(std::lround(ppi / 0.0254)));
         doc.documentLayout()->setPaintDevice(&device);
-        for (const auto& [name, image] : images_) doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        for (const TKsReportImage& image : images_)
+            doc.addResource(QTextDocument::ImageResource, QUrl(image.Name), image.Image);
         if (kind_ == TKsRichTextKind::Markdown)
             doc.setMarkdown(text_);
         else
@@ -260,7 +261,7 @@ private:
     QString text_;
     TKsRichTextKind kind_;
     TKsReportFont font_;
-    std::map<QString, QImage> images_;
+    TKsReportImages images_;
     int64_t width_ = -1;
     std::vector<TLine> lines_;
 };
@@ -268,7 +269,7 @@ private:
 }  // namespace
 
 std::shared_ptr<TKsReportBlock> MakeRichTextBlock(const QString& Text, TKsRichTextKind Kind, const TKsReportFont& Font,
-                                                  const std::map<QString, QImage>& Images)
+                                                  const TKsReportImages& Images)
 {
     return std::make_shared<TRichTextBlock>(Text, Kind, Font, Images);
 }

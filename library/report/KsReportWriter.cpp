@@ -563,7 +563,15 @@ void TKsReportWriter::RichText(const QString& Text, TKsRichTextKind Kind)
     d->Submit(MakeRichTextBlock(Text, Kind, TKsReportFont::Of(d->preview_->CanvasFont()), d->images_));
 }
 
-void TKsReportWriter::AddImage(const QString& Name, const QImage& Image) { d->images_[Name] = Image; }
+void TKsReportWriter::AddImage(const QString& Name, const QImage& Image)
+{
+    for (TKsReportImage& image : d->images_)
+        if (image.Name == Name) {
+            image.Image = Image;
+            return;
+        }
+    d->images_.push_back({Name, Image});
+}
 
 void TKsReportWriter::Table(const QAbstractItemModel* Model, const TKsTableFormat& Format)
 {

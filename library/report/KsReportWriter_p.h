@@ -8,11 +8,17 @@
 #include <QString>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 class TKsReportWriterPrivate;
+
+// An image rich text refers to by name.
+struct TKsReportImage {
+    QString Name;
+    QImage Image;
+};
+using TKsReportImages = std::vector<TKsReportImage>;
 
 // The canvas font a block was given, kept with it so that Relayout draws it the same.
 struct TKsReportFont {
@@ -112,7 +118,7 @@ public:
     std::vector<std::shared_ptr<TKsReportBlock>> pending_;       // kept with what follows
     std::vector<std::vector<std::shared_ptr<TKsReportBlock>>> groups_;  // open keep-together groups
     bool replaying_ = false;
-    std::map<QString, QImage> images_;  // for rich text, by the name its images use
+    TKsReportImages images_;  // for rich text, by the names its images use
 
 private:
     std::vector<std::pair<TKsReportFont, std::pair<int64_t, int64_t>>> fontMetrics_;  // line height, ascent
@@ -126,6 +132,6 @@ std::shared_ptr<TKsReportBlock> MakeTableBlock(const QAbstractItemModel* Model, 
                                                const TKsReportFont& Font);
 std::shared_ptr<TKsReportBlock> MakeRichTextBlock(const QString& Text, TKsRichTextKind Kind,
                                                   const TKsReportFont& Font,
-                                                  const std::map<QString, QImage>& Images);
+                                                  const TKsReportImages& Images);
 // The group of blocks kept on one page.
 std::shared_ptr<TKsReportBlock> MakeGroupBlock(std::vector<std::shared_ptr<TKsReportBlock>> Blocks);
