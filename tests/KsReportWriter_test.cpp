@@ -413,6 +413,29 @@ TEST_F(ReportTest, RichTextRunsCarryTheirFormat)
     ASSERT_TRUE(byText.count(QStringLiteral("1.")));
     EXPECT_LT(byText.at(QStringLiteral("1.")).X1, byText.at(QStringLiteral("numbered")).X1);
 
+    // An image from AddImage, at the size the layout gives it: 96 pixels at Qt's 96 dpi
+    // are an inch, 600 printer pixels, on the baseline of its line.
+    preview->Clear();
+    writer = std::make_unique<TKsReportWriter>(preview.get());
+    QImage logo(96, 48, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    writer->AddImage(QStringLiteral("logo"), logo);
+    writer->RichText(QStringLiteral("<p>before <img src='logo'> after</p>"));
+    writer->Finish();
+    std::vector<TKsCommandRef> pictures;
+    for (const TKsCommandRef rec : preview->Commands())
+        if (rec->Kind == kKsPicture) pictures.push_back(rec);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NEAR(pictures[0]->X2 - pictures[0]->X1, 600, 2);
+    EXPECT_NEAR(pictures[0]->Y2 - pictures[0]->Y1, 300, 2);
+    std::map<QString, PageText> around;
+    for (const PageText& t : Texts(*preview)) around.emplace(t.Text.trimmed(), t);
+    ASSERT_TRUE(around.count(QStringLiteral("before")) && around.count(QStringLiteral("after")));
+    EXPECT_LT(around.at(QStringLiteral("before")).X1, pictures[0]->X1);
+    EXPECT_LE(pictures[0]->X2, around.at(QStringLiteral("after")).X1);
+    // The text's cell ends at or below the picture's bottom: both stand on one baseline.
+    EXPECT_GE(around.at(QStringLiteral("after")).Y1 + preview->TextHeight(QStringLiteral("x"), ksPixels), pictures[0]->Y2);
+
     // A long document: broken between lines, each on a page within the frame.
     preview->Clear();
     writer = std::make_unique<TKsReportWriter>(preview.get());

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace KsPlatform;
 
@@ -50,8 +51,21 @@ void FillReadings(QStandardItemModel& model)
     }
 }
 
+// A drop of water, drawn pixel by pixel: the report's emblem.
+QImage Emblem()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32, dy = y - 38;
+            const bool drop = dx * dx + dy * dy < 22 * 22 || (y < 38 && std::abs(dx) * 38 < (y - 2) * 22);
+            image.setPixel(x, y, drop ? qRgb(40, 110 + y, 200) : qRgb(255, 255, 255));
+        }
+    return image;
+}
+
 const char* kIntroduction = R"(
-<h2>Water readings, 2026</h2>
+<h2><img src="emblem"> Water readings, 2026</h2>
 <p>This report lists every reading the seven stations sent in over the year. Readings
 above the <b>alarm level</b> are shown <span style="color:#c00000"><b>in red</b></span>;
 <i>remarks</i> note the days a gauge was serviced.</p>
@@ -79,6 +93,7 @@ void DrawReport(TKsPreview& p, QStandardItemModel& readings, TKsReportWriter& re
     p.CanvasFont()->SetName(QStringLiteral("DejaVu Sans"));
     p.CanvasFont()->SetSize(9);
 
+    report.AddImage(QStringLiteral("emblem"), Emblem());
     report.RichText(QString::fromUtf8(kIntroduction));
     report.Space(2);
     report.RichText(QString::fromUtf8(kMethod), TKsRichTextKind::Markdown);
