@@ -129,7 +129,8 @@ TEST_F(ReportTest, TableRepeatsItsHeaderKeepsRowsWholeAndCarriesSums)
         // The header row opens the table on every page.
         const auto header = std::find(onPage.begin(), onPage.end(), QStringLiteral("No"));
         ASSERT_NE(header, onPage.end());
-        ASSERT_LE(onPage.end() - header, onPage.end() - onPage.begin());
+        // Above the rows: no row of the page comes before it.
+        for (auto it = onPage.begin(); it != header; ++it) EXPECT_FALSE(it->startsWith(QLatin1String("item "))) << it->toStdString();
         EXPECT_EQ(*(header + 1), QStringLiteral("Item"));
         EXPECT_EQ(*(header + 2), QStringLiteral("Amount"));
         const bool last = page == preview->PageCount();

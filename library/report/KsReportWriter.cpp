@@ -320,8 +320,11 @@ void TKsReportWriterPrivate::Finish()
     }
     replaying_ = wasReplaying;
     FlowPending(nullptr);
-    if (preview_->CurrentPage() != state_.Page) preview_->SetCurrentPage(state_.Page);
-    preview_->RenderPage(true);
+    // The page the report ends on, shown with what was drawn on it.
+    if (preview_->CurrentPage() != state_.Page)
+        preview_->SetCurrentPage(state_.Page);
+    else
+        preview_->RenderPage(true);
 }
 
 // ---- the blocks of this file ----------------------------------------------------------
