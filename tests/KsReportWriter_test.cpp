@@ -4,6 +4,7 @@
 #include "KsReportWriter.h"
 
 #include "base/SysUtils.h"
+#include "controls/Forms.h"
 #include "PdfReadback.h"
 #include "TestSupport.h"
 
@@ -298,6 +299,57 @@ TEST_F(ReportTest, RelayoutEqualsAFreshRun)
     preview->SetOrientation(ksPortrait);
     writer->Relayout();
     EXPECT_EQ(preview->PageCount(), portraitPages);
+}
+
+// With RelayoutOnTurn the report follows a turn of the sheet by itself, from the event
+// loop; without it the pages stay as flowed. A flow that fails there is reported.
+TEST_F(ReportTest, RelayoutOnTurnFollowsTheSheet)
+{
+    QStandardItemModel* model = MakeLedger(120, &owner);
+    writer->Table(model, LedgerFormat());
+    writer->Finish();
+    const int32_t portraitPages = preview->PageCount();
+    const size_t portraitCommands = preview->Commands().size();
+
+    EXPECT_FALSE(writer->RelayoutOnTurn());
+    preview->SetOrientation(ksLandscape);
+    ProcessEvents();
+    EXPECT_EQ(preview->PageCount(), portraitPages);
+    EXPECT_EQ(preview->Commands().size(), portraitCommands);
+
+    writer->SetRelayoutOnTurn(true);
+    EXPECT_TRUE(writer->RelayoutOnTurn());
+    preview->SetOrientation(ksPortrait);
+    EXPECT_EQ(preview->Commands().size(), portraitCommands);  // not yet: queued
+    ProcessEvents();
+    EXPECT_EQ(preview->PageCount(), portraitPages);
+    preview->SetOrientation(ksLandscape);
+    ProcessEvents();
+    const int32_t landscapePages = preview->PageCount();
+    EXPECT_GT(landscapePages, portraitPages);  // fewer rows a page
+    for (const PageText& t : Texts(*preview)) EXPECT_LE(t.Y2, Px(writer->FrameBottom()) + 1);
+
+    // A frame that landscape pages cannot hold: the error goes to the application.
+    preview->SetOrientation(ksPortrait);
+    ProcessEvents();
+    writer->SetMargins(20, 20, 20, 200);
+    QString reported;
+    Application->OnException = [&](const std::exception& e) { reported = QString::fromUtf8(e.what()); };
+    preview->SetOrientation(ksLandscape);
+    ProcessEvents();
+    Application->OnException = nullptr;
+    EXPECT_TRUE(reported.contains(QStringLiteral("no room"))) << reported.toStdString();
+    EXPECT_EQ(preview->PageCount(), portraitPages);  // the pages as they were
+    EXPECT_EQ(preview->Commands().size(), portraitCommands);
+
+    // Off again, and a preview gone before a queued check: nothing runs on it.
+    writer->SetRelayoutOnTurn(false);
+    preview->SetOrientation(ksPortrait);
+    ProcessEvents();
+    writer->SetRelayoutOnTurn(true);
+    preview->SetOrientation(ksLandscape);
+    preview.reset();
+    ProcessEvents();
 }
 
 // The edges: an empty model, one without columns, a cell taller than a page, a paragraph

@@ -1,6 +1,7 @@
 // A report that flows by itself: rich-text sections (HTML and Markdown) around a
 // 500-row table from a model, with the header row on every page, zebra rows, colours
-// from the model, and running sums carried over; a change of orientation flows it again.
+// from the model, and running sums carried over; a turn of the page (the dialog's
+// portrait and landscape tools, --landscape) flows it again.
 //
 //   report                  the report in the preview window
 //   report --pdf FILE       exports it to FILE and exits
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
         dialog.setWindowTitle(QStringLiteral("Water readings 2026"));
         TKsReportWriter report(dialog.Preview());
         DrawReport(*dialog.Preview(), readings, report);
+        report.SetRelayoutOnTurn(true);  // the dialog's portrait and landscape tools flow it again
         dialog.exec();
         return 0;
     } catch (const std::exception& e) {

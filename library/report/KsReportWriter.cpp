@@ -5,6 +5,8 @@
 
 #include "base/GuiThread.h"
 #include "base/SysUtils.h"
+#include "controls/Controls.h"
+#include "controls/Forms.h"
 #include "KsMeasurements.h"
 
 #include <algorithm>
@@ -132,6 +134,8 @@ void TKsReportWriterPrivate::Reframe()
 
 void TKsReportWriterPrivate::Start()
 {
+    sheetWidth_ = RoundToInt32(preview_->PhysicalPageWidth(ksPixels));
+    sheetHeight_ = RoundToInt32(preview_->PhysicalPageHeight(ksPixels));
     state_ = TState{};
     state_.Page = preview_->PageCount();
     ComputeFrame();
@@ -325,6 +329,19 @@ void TKsReportWriterPrivate::Finish()
         preview_->SetCurrentPage(state_.Page);
     else
         preview_->RenderPage(true);
+}
+
+void TKsReportWriterPrivate::SheetChanged()
+{
+    CallReported(
+        [this] {
+            if (!watched_ || preview_->PrintingJob()) return;
+            if (RoundToInt32(preview_->PhysicalPageWidth(ksPixels)) == sheetWidth_ &&
+                RoundToInt32(preview_->PhysicalPageHeight(ksPixels)) == sheetHeight_)
+                return;
+            q->Relayout();
+        },
+        [](const std::exception& error) { Application->HandleException(error); });
 }
 
 // ---- the blocks of this file ----------------------------------------------------------
@@ -596,9 +613,26 @@ void TKsReportWriter::EndKeepTogether() { d->EndGroup(); }
 
 void TKsReportWriter::Finish() { d->Finish(); }
 
+void TKsReportWriter::SetRelayoutOnTurn(bool On)
+{
+    if (On == bool(d->turnWatch_)) return;
+    if (!On) {
+        d->turnWatch_.reset();
+        return;
+    }
+    d->turnWatch_ = std::make_unique<QObject>();
+    d->watched_ = d->preview_;
+    // A layout pass follows every turn; the check runs after it, from the event loop.
+    QObject::connect(d->preview_, &TKsPreview::zoomChanged, d->turnWatch_.get(), [this] { d->SheetChanged(); },
+                     Qt::QueuedConnection);
+}
+
+bool TKsReportWriter::RelayoutOnTurn() const { return bool(d->turnWatch_); }
+
 void TKsReportWriter::Relayout()
 {
     AssertGuiThread("TKsReportWriter::Relayout");
+    d->ComputeFrame();  // a sheet without room for the report raises before the pages go
     d->preview_->Clear();
     d->pending_.clear();
     d->groups_.clear();

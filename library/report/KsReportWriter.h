@@ -140,6 +140,12 @@ public:
     // Clears the preview and flows every block again, for the preview's orientation and
     // paper as they are now: the same commands as a fresh writer given the same blocks.
     void Relayout();
+    // With On, the writer flows the report again by itself (Relayout) when the preview's
+    // sheet turns or changes size, as after the dialog's portrait and landscape tools:
+    // queued after the change, so that it runs from the event loop; what it raises goes
+    // to Application->HandleException. Off by default.
+    void SetRelayoutOnTurn(bool On);
+    bool RelayoutOnTurn() const;
 
 private:
     friend class TKsReportWriterPrivate;

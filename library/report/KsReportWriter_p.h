@@ -5,6 +5,8 @@
 #include "KsReportWriter.h"
 
 #include <QImage>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -118,6 +120,12 @@ public:
     std::vector<std::shared_ptr<TKsReportBlock>> pending_;       // kept with what follows
     std::vector<std::vector<std::shared_ptr<TKsReportBlock>>> groups_;  // open keep-together groups
     bool replaying_ = false;
+    // The sheet the report was last flowed for, in printer pixels.
+    int64_t sheetWidth_ = 0, sheetHeight_ = 0;
+    // Receives the preview's layout passes while RelayoutOnTurn is on.
+    std::unique_ptr<QObject> turnWatch_;
+    QPointer<TKsPreview> watched_;  // a queued check finds out whether the preview is gone
+    void SheetChanged();
     TKsReportImages images_;  // for rich text, by the names its images use
 
 private:
