@@ -15,20 +15,26 @@ using namespace KsPlatform;
 
 namespace {
 
+// The shape a public class should have: its bases and the pointer d, nothing more.
+template <typename... Bases>
+struct OnePointerOver : Bases... {
+    void* d;
+};
+
 struct LayoutCase {
     const char* name;
     size_t size;
-    size_t base;  // the size of the public base class, 0 for none
+    size_t shape;
 };
 
-TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBase)
+TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBases)
 {
     const LayoutCase cases[] = {
-        {"TKsCommandStore", sizeof(TKsCommandStore), 0},
-        {"TKsHeaderFooter", sizeof(TKsHeaderFooter), sizeof(TPersistent)},
-        {"TKsMargin", sizeof(TKsMargin), sizeof(TPersistent)},
+        {"TKsCommandStore", sizeof(TKsCommandStore), sizeof(OnePointerOver<>)},
+        {"TKsHeaderFooter", sizeof(TKsHeaderFooter), sizeof(OnePointerOver<TPersistent>)},
+        {"TKsMargin", sizeof(TKsMargin), sizeof(OnePointerOver<TPersistent>)},
     };
-    for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.base + sizeof(void*)) << c.name;
+    for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.shape) << c.name;
 }
 
 }  // namespace
