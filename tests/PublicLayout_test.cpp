@@ -4,12 +4,17 @@
 #include "KsCommandStore.h"
 #include "KsHeader.h"
 #include "KsMargins.h"
+#include "KsPreview.h"
+#include "KsPreviewDialog.h"
 
 #include "base/Classes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <cstddef>
+#include <functional>
 
 using namespace KsPlatform;
 
@@ -18,6 +23,17 @@ namespace {
 // The shape a public class should have: its bases and the pointer d, nothing more.
 template <typename... Bases>
 struct OnePointerOver : Bases... {
+    void* d;
+};
+
+// The preview's shape: its bases, the nine event callables hosts assign, and d.
+struct PreviewShape : TScrollBox, TStreamedObject {
+    TNotifyEvent events[9];
+    void* d;
+};
+// The dialog's: QDialog, the export-file chooser hosts may replace, and d.
+struct DialogShape : QDialog {
+    std::function<QString(QWidget*, const QString&)> chooser;
     void* d;
 };
 
@@ -33,6 +49,8 @@ TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBases)
         {"TKsCommandStore", sizeof(TKsCommandStore), sizeof(OnePointerOver<>)},
         {"TKsHeaderFooter", sizeof(TKsHeaderFooter), sizeof(OnePointerOver<TPersistent>)},
         {"TKsMargin", sizeof(TKsMargin), sizeof(OnePointerOver<TPersistent>)},
+        {"TKsPreview", sizeof(TKsPreview), sizeof(PreviewShape)},
+        {"TKsPreviewDialog", sizeof(TKsPreviewDialog), sizeof(DialogShape)},
     };
     for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.shape) << c.name;
 }
