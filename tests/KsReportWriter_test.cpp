@@ -366,6 +366,51 @@ TEST_F(ReportTest, EdgeCases)
         EXPECT_EQ(texts, (QStringList{"No", "Item", "Amount", "total", "0.00"}));
     }
     {
+        SCOPED_TRACE("sums of what is no number, or beyond 64 bits, raise");
+        struct SumCase {
+            const char* name;
+            QStringList amounts;
+            bool convert;  // EConvertError, else EInvalidOp
+        };
+        const SumCase sums[] = {
+            {"a word", {"1.00", "n/a"}, true},
+            {"one amount beyond 64 bits of hundredths", {"1.00", "100000000000000000"}, false},
+            {"a running sum beyond 64 bits", {"40000000000000000", "40000000000000000", "40000000000000000"}, false},
+        };
+        for (const SumCase& c : sums) {
+            SCOPED_TRACE(c.name);
+            QStandardItemModel model(int(c.amounts.size()), 3);
+            for (int r = 0; r < c.amounts.size(); ++r) model.setData(model.index(r, 2), c.amounts[r]);
+            preview->Clear();
+            writer = std::make_unique<TKsReportWriter>(preview.get());
+            if (c.convert)
+                EXPECT_THROW(writer->Table(&model, LedgerFormat()), EConvertError);
+            else
+                EXPECT_THROW(writer->Table(&model, LedgerFormat()), EInvalidOp);
+        }
+        // Sums that fit are exact to the cent; further decimals round half to even.
+        struct TotalCase {
+            QVariantList amounts;
+            const char* total;
+        };
+        const TotalCase totals[] = {
+            {{QStringLiteral("40,000,000,000,000,000.01"), 0.02}, "40000000000000000.03"},
+            {{QStringLiteral("0.125"), QStringLiteral("0.135"), QStringLiteral("0.1251")}, "0.39"},
+            {{QStringLiteral("-1.50"), 1}, "-0.50"},
+            {{QString(), QStringLiteral(" 2 ")}, "2.00"},
+        };
+        for (const TotalCase& c : totals) {
+            SCOPED_TRACE(c.total);
+            QStandardItemModel model(int(c.amounts.size()), 3);
+            for (int r = 0; r < c.amounts.size(); ++r) model.setData(model.index(r, 2), c.amounts[r]);
+            preview->Clear();
+            writer = std::make_unique<TKsReportWriter>(preview.get());
+            writer->Table(&model, LedgerFormat());
+            writer->Finish();
+            EXPECT_EQ(Texts(*preview).back().Text, QString::fromLatin1(c.total));
+        }
+    }
+    {
         SCOPED_TRACE("no columns: nothing");
         preview->Clear();
         writer = std::make_unique<TKsReportWriter>(preview.get());

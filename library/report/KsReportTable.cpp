@@ -76,24 +76,74 @@ TCell ReadCell(const QVariant& Display, const QVariant& Align, const QVariant& F
     return cell;
 }
 
+[[noreturn]] void RaiseSumOverflow(const QVariant& Value)
+{
+    throw EInvalidOp(QStringLiteral("'%1' does not fit a 64-bit sum").arg(Value.toString()));
+}
+
+// A decimal text as whole units of its Decimals-th decimal, exactly: digits beyond them
+// round half to even. False when the text is no plain decimal number.
+bool ScaledDecimal(QStringView Text, int32_t Decimals, int64_t& Result, const QVariant& Value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == QLatin1Char('-') || Text[i] == QLatin1Char('+'))) negative = Text[i++] == QLatin1Char('-');
+    int64_t units = 0;
+    int32_t decimals = -1;  // digits taken after the point; -1 before it
+    int digits = 0;
+    int firstDropped = -1;
+    bool droppedMore = false;  // a non-zero digit after the first dropped one
+    for (; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (c == QLatin1Char('.') && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9') return false;
+        ++digits;
+        const int digit = c.unicode() - '0';
+        if (decimals >= Decimals) {
+            if (firstDropped < 0)
+                firstDropped = digit;
+            else if (digit != 0)
+                droppedMore = true;
+            continue;
+        }
+        if (__builtin_mul_overflow(units, int64_t(10), &units) || __builtin_add_overflow(units, int64_t(digit), &units))
+            RaiseSumOverflow(Value);
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits == 0) return false;
+    for (int32_t d = std::max(decimals, 0); d < Decimals; ++d)
+        if (__builtin_mul_overflow(units, int64_t(10), &units)) RaiseSumOverflow(Value);
+    if (firstDropped > 5 || (firstDropped == 5 && (droppedMore || units % 2 == 1)))
+        if (__builtin_add_overflow(units, int64_t(1), &units)) RaiseSumOverflow(Value);
+    Result = negative ? -units : units;
+    return true;
+}
+
 // A sum kept in whole units of the last decimal, in 64 bits: EInvalidOp beyond them.
 int64_t Scaled(const QVariant& Value, int32_t Decimals)
 {
-    bool ok = false;
+    if (!Value.isValid()) return 0;
     Extended v = 0;
     if (Value.typeId() == QMetaType::QString) {
         QString text = Value.toString().trimmed();
         text.remove(QLatin1Char(','));
         text.remove(QLatin1Char(' '));
-        v = text.isEmpty() ? 0 : Extended(QLocale::c().toDouble(text, &ok));
-        if (!text.isEmpty() && !ok)
-            throw EConvertError(QStringLiteral("'%1' is not a number to sum").arg(Value.toString()));
-    } else if (Value.isValid()) {
+        if (text.isEmpty()) return 0;
+        int64_t exact = 0;
+        if (ScaledDecimal(text, Decimals, exact, Value)) return exact;
+        bool ok = false;
+        v = Extended(QLocale::c().toDouble(text, &ok));
+        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a number to sum").arg(Value.toString()));
+    } else {
+        bool ok = false;
         v = Extended(Value.toDouble(&ok));
         if (!ok) throw EConvertError(QStringLiteral("'%1' is not a number to sum").arg(Value.toString()));
     }
     const Extended scaled = v * std::pow(10.0L, Extended(Decimals));
-    if (!(std::fabs(scaled) < 0x1p62L)) RaiseInvalidOp();
+    if (!(std::fabs(scaled) < 0x1p62L)) RaiseSumOverflow(Value);
     return std::llrint(scaled);
 }
 

@@ -53,7 +53,10 @@ enum class TKsColumnWidth : uint8_t { Fixed, Proportional, FitContent };
 struct TKsTableColumn {
     TKsColumnWidth Kind = TKsColumnWidth::Proportional;
     double Value = 1;  // Fixed: the width; Proportional: the weight; FitContent: unused
-    // Summed for the "carried over" and "brought forward" lines and the total.
+    // Summed for the "carried over" and "brought forward" lines and the total: a number
+    // in DisplayRole, or its text in the C locale (commas and blanks ignored, empty as 0),
+    // in whole units of SumDecimals. A text that is no number raises EConvertError, a sum
+    // beyond 64 bits EInvalidOp.
     bool Sum = false;
 };
 
