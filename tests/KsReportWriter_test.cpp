@@ -1,6 +1,7 @@
 // The report writer: paragraphs, tables from a model and rich text flowed across pages,
 // read back from the recorded commands and from the printed PDF.
 #include "KsPreview.h"
+#include "KsPreviewDialog.h"
 #include "KsReportWriter.h"
 
 #include "base/SysUtils.h"
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
 #include <QStandardItemModel>
 
 #include <map>
@@ -350,6 +355,46 @@ TEST_F(ReportTest, RelayoutOnTurnFollowsTheSheet)
     preview->SetOrientation(ksLandscape);
     preview.reset();
     ProcessEvents();
+}
+
+// In the dialog, a click on its landscape tool flows the report again on landscape pages.
+TEST(ReportDialog, TheLandscapeToolFlowsTheReportAgain)
+{
+    RecordingPrinterScope scope;
+    TempDir settings;
+    QCoreApplication::setOrganizationName(QStringLiteral("KsReportWriterTest"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.Path());
+    QObject owner;
+    QStandardItemModel* model = MakeLedger(120, &owner);
+    auto flow = [model](TKsReportWriter& writer) {
+        writer.Table(model, LedgerFormat());
+        writer.Finish();
+    };
+    int32_t landscapePages = 0;
+    {
+        TKsPreview fresh;
+        fresh.SetOrientation(ksLandscape);
+        TKsReportWriter writer(&fresh);
+        flow(writer);
+        landscapePages = fresh.PageCount();
+    }
+    TKsPreviewDialog dialog;
+    dialog.resize(700, 800);
+    dialog.show();
+    ProcessEvents();
+    TKsReportWriter writer(dialog.Preview());
+    flow(writer);
+    writer.SetRelayoutOnTurn(true);
+    const int32_t portraitPages = dialog.Preview()->PageCount();
+    ASSERT_NE(portraitPages, landscapePages);
+    QWidget* button = dialog.ToolBar()->widgetForAction(dialog.Action(QStringLiteral("landscape")));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_EQ(dialog.Preview()->Orientation(), ksLandscape);
+    EXPECT_EQ(dialog.Preview()->PageCount(), landscapePages);
+    dialog.close();
 }
 
 // The edges: an empty model, one without columns, a cell taller than a page, a paragraph
