@@ -556,6 +556,35 @@ TEST_F(ReportTest, RichTextRunsCarryTheirFormat)
     ASSERT_TRUE(byText.count(QStringLiteral("1.")));
     EXPECT_LT(byText.at(QStringLiteral("1.")).X1, byText.at(QStringLiteral("numbered")).X1);
 
+    // On paper: the bullets and the number before their items, the red run red where
+    // it was recorded.
+    TempDir dir;
+    const QString pdf = dir.File("rich.pdf");
+    preview->ExportPdf(pdf);
+    QString text;
+    ASSERT_TRUE(RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &text));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("plain +bold +italic +red"))));
+    // (pdftotext gives the fi ligature the PDF font drew as one character)
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\x{2022} +(fi|\\x{FB01})rst item")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\x{2022} +second item"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\. +numbered"))));
+    const QImage page = RenderPdfPage(pdf, 1, 100);
+    ASSERT_FALSE(page.isNull());
+    page.save(ArtifactPath(QStringLiteral("report-rich-text.png")));
+    const PageText& red = byText.at(QStringLiteral("red"));
+    auto at100 = [](int32_t printer) { return printer * 100 / 600; };
+    int reds = 0, elsewhere = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() < 160 || c.green() > 100 || c.blue() > 100) continue;
+            const bool inRun = x >= at100(red.X1) - 2 && x <= at100(red.X1) + 40 && y >= at100(red.Y1) - 2 &&
+                               y <= at100(red.Y1) + 20;
+            (inRun ? reds : elsewhere) += 1;
+        }
+    EXPECT_GT(reds, 10);
+    EXPECT_EQ(elsewhere, 0);
+
     // An image from AddImage, at the size the layout gives it: 96 pixels at Qt's 96 dpi
     // are an inch, 600 printer pixels, on the baseline of its line.
     preview->Clear();
