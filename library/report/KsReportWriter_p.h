@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,7 +134,7 @@ private:
     const std::pair<int64_t, int64_t>& FontMetrics(const TKsReportFont& Font);
 };
 
-// The blocks, one maker each (KsReportWriter.cpp, KsReportTable.cpp, KsReportRichText.cpp).
+// The blocks, one maker each (KsReportBlocks.cpp, KsReportTable.cpp, KsReportRichText.cpp).
 std::shared_ptr<TKsReportBlock> MakeParagraphBlock(const QString& Text, const TKsParagraphFormat& Format,
                                                    const TKsReportFont& Font);
 std::shared_ptr<TKsReportBlock> MakeTableBlock(const QAbstractItemModel* Model, const TKsTableFormat& Format,
@@ -141,5 +142,8 @@ std::shared_ptr<TKsReportBlock> MakeTableBlock(const QAbstractItemModel* Model, 
 std::shared_ptr<TKsReportBlock> MakeRichTextBlock(const QString& Text, TKsRichTextKind Kind,
                                                   const TKsReportFont& Font,
                                                   const TKsReportImages& Images);
+std::shared_ptr<TKsReportBlock> MakeHostBlock(double Height, std::function<void(TKsPreview*, double)> Draw);
+std::shared_ptr<TKsReportBlock> MakeSpaceBlock(double Height);
+std::shared_ptr<TKsReportBlock> MakePageBreakBlock();
 // The group of blocks kept on one page.
 std::shared_ptr<TKsReportBlock> MakeGroupBlock(std::vector<std::shared_ptr<TKsReportBlock>> Blocks);
