@@ -231,12 +231,11 @@ TEST_F(FindTest, BandsAreSearchedWithTheirFieldsExpanded)
 TEST_F(FindTest, PageTextReadsRowsTopToBottomAndLeftToRight)
 {
     TKsPreview& p = *preview;
-    // Recorded out of reading order, in two fonts on the second row.
+    // Recorded out of reading order; on the second row the right-hand text sits a
+    // little higher than the left-hand one.
     p.TextOut(120, 50, "world", ksMillimeters, false);
     p.TextBox(20, 100, 180, 150, "boxed one\nboxed two", taLeftJustify, ksMillimeters, false);
-    p.CanvasFont()->SetSize(20);
-    p.TextOut(20, 49, "Hello", ksMillimeters, false);
-    p.CanvasFont()->SetSize(12);
+    p.TextOut(20, 51, "Hello", ksMillimeters, false);
     p.TextOut(20, 10, "Title", ksMillimeters, false);
     EXPECT_EQ(p.PageText(1), QStringLiteral("Title\nHello world\nboxed one\nboxed two"));
     p.Header()->SetText("Head {PAGE}");
@@ -245,6 +244,13 @@ TEST_F(FindTest, PageTextReadsRowsTopToBottomAndLeftToRight)
     EXPECT_EQ(p.PageText(2), QStringLiteral("Head 2"));
     EXPECT_EQ(p.PageText(1), QStringLiteral("Head 1\nTitle\nHello world\nboxed one\nboxed two"));
     EXPECT_THROW(p.PageText(3), EListError);
+
+    // A box shows the lines its rectangle reaches, the one it cuts through included.
+    p.NewPage();
+    p.TextBox(20, 20, 180, 26, "shown\npartly\nhidden", taLeftJustify, ksMillimeters, false);
+    EXPECT_EQ(p.PageText(3), QStringLiteral("Head 3\nshown\npartly"));
+    EXPECT_EQ(PagesOf(p.Find("partly", {})), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(p.Find("hidden", {}).empty());
 }
 
 class ShownFindTest : public FindTest {

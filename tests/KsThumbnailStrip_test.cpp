@@ -6,6 +6,7 @@
 #include "KsPreview.h"
 
 #include "controls/PaintBox.h"
+#include "PreviewWindow.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,8 +251,11 @@ TEST_F(StripTest, ClicksDoNothingDuringAPrintJob)
     bool ran = false;
     preview->BeforePrint = [&](QObject*) {
         ran = true;
+        // Nothing happens, and nothing is reported either: the strip does not ask.
+        ReportedErrors errors;
         Click(strip->PageRect(3).center());
         EXPECT_EQ(preview->CurrentPage(), 1);
+        EXPECT_TRUE(errors.Messages().isEmpty()) << errors.Messages().join("; ").toStdString();
     };
     preview->Print();
     EXPECT_TRUE(ran);

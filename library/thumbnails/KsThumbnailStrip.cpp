@@ -118,7 +118,6 @@ void TKsThumbnailStripPrivate::Paint()
     canvas->Brush()->SetColor(clBtnShadow);
     canvas->FillRect(Rect(0, 0, box->Width(), box->Height()));
     if (!preview) return;
-    if (preview->PageCount() != pageCount) Relayout();
     const int32_t first = FirstInView();
     const int32_t last = LastInView();
     const int32_t current = preview->CurrentPage();
