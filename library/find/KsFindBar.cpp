@@ -156,7 +156,10 @@ TKsFindBar::TKsFindBar(TKsPreview* Preview, QWidget* Parent)
     d->wholeWords->setObjectName(QStringLiteral("findWholeWords"));
     d->status = new QLabel(this);
     d->status->setObjectName(QStringLiteral("findStatus"));
-    d->status->setMinimumWidth(d->status->fontMetrics().horizontalAdvance(QStringLiteral("00000 of 00000")));
+    // Room for a long count, so that the bar does not shift as the count changes.
+    d->status->setText(QStringLiteral("00000 of 00000"));
+    d->status->setMinimumWidth(d->status->sizeHint().width());
+    d->status->clear();
     d->close = new QToolButton(this);
     d->close->setObjectName(QStringLiteral("findClose"));
     d->close->setText(QStringLiteral("Close"));

@@ -132,11 +132,10 @@ void TKsPreviewPrivate::PaintFindHighlights()
         for (const TMetaRecord& rec : page->Records()) {
             if (rec.Kind == TMetaRecordKind::Text) {
                 // Only a text whose cell can reach the hit.
+                if (rec.P1.Y >= hit.Rect.Bottom || rec.P1.X >= hit.Rect.Right) continue;
                 measure.Font()->SetData(rec.Font);
                 const int64_t height = measure.TextHeight(QStringLiteral("0"));
-                if (rec.P1.Y >= hit.Rect.Bottom || int64_t(rec.P1.Y) + height <= hit.Rect.Top ||
-                    rec.P1.X >= hit.Rect.Right)
-                    continue;
+                if (int64_t(rec.P1.Y) + height <= hit.Rect.Top) continue;
             } else if (rec.Kind != TMetaRecordKind::FormattedText) {
                 continue;
             }

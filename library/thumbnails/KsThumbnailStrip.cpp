@@ -118,8 +118,9 @@ void TKsThumbnailStripPrivate::Paint()
     canvas->Brush()->SetColor(clBtnShadow);
     canvas->FillRect(Rect(0, 0, box->Width(), box->Height()));
     if (!preview) return;
+    // A handler that paints while the page count changes sees the pages there are.
     const int32_t first = FirstInView();
-    const int32_t last = LastInView();
+    const int32_t last = std::min(LastInView(), preview->PageCount());
     const int32_t current = preview->CurrentPage();
     bool missing = false;
     canvas->Font()->SetSize(9);
@@ -180,7 +181,7 @@ void TKsThumbnailStripPrivate::DrawMissing()
     QElapsedTimer clock;
     clock.start();
     const int32_t first = FirstInView();
-    const int32_t last = LastInView();
+    const int32_t last = std::min(LastInView(), preview->PageCount());
     bool more = false;
     for (int32_t page = first; first > 0 && page <= last; ++page) {
         if (Fresh(page)) continue;
@@ -235,7 +236,7 @@ TKsThumbnailStrip::TKsThumbnailStrip(TKsPreview* Preview, QWidget* Parent)
     d->drawTimer.setSingleShot(true);
     connect(&d->drawTimer, &QTimer::timeout, this, [this] { Reported([this] { d->DrawMissing(); }); });
     connect(d->bar, &QScrollBar::valueChanged, this, [this] { d->box->Invalidate(); });
-    d->box->OnPaint = [this](QObject*) { d->Paint(); };
+    d->box->OnPaint = [this](QObject*) { Reported([this] { d->Paint(); }); };
     d->box->OnMouseDown = [this](QObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
         if (Button == mbLeft) d->Click(X, Y);
     };
@@ -269,6 +270,11 @@ TKsThumbnailStrip::TKsThumbnailStrip(TKsPreview* Preview, QWidget* Parent)
 TKsThumbnailStrip::~TKsThumbnailStrip()
 {
     d->drawTimer.stop();
+    // Nothing of the preview reaches the strip while its children go.
+    if (d->preview) {
+        disconnect(d->preview, nullptr, this, nullptr);
+        if (d->preview->PagePaintBox()) d->preview->PagePaintBox()->removeEventFilter(this);
+    }
     if (d->box) {
         d->box->OnPaint = nullptr;
         d->box->OnMouseDown = nullptr;
@@ -321,7 +327,10 @@ int32_t TKsThumbnailStrip::PageAt(QPoint Point) const
 
 int32_t TKsThumbnailStrip::FirstVisiblePage() const { return d->FirstInView(); }
 int32_t TKsThumbnailStrip::LastVisiblePage() const { return d->LastInView(); }
-bool TKsThumbnailStrip::HasThumbnail(int32_t Page) const { return d->preview && d->Fresh(Page); }
+bool TKsThumbnailStrip::HasThumbnail(int32_t Page) const
+{
+    return d->preview && Page >= 1 && Page <= d->preview->PageCount() && d->Fresh(Page);
+}
 uint64_t TKsThumbnailStrip::ThumbnailsDrawn() const { return d->drawn; }
 int32_t TKsThumbnailStrip::ThumbnailsKept() const { return int32_t(d->kept.size()); }
 
@@ -353,7 +362,8 @@ bool TKsThumbnailStrip::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::Paint && d->preview && Watched == d->preview->PagePaintBox()) {
         const int32_t page = d->preview->CurrentPage();
-        if (page >= d->FirstInView() && page <= d->LastInView() && !d->Fresh(page)) d->box->Invalidate();
+        if (page >= d->FirstInView() && page <= std::min(d->LastInView(), d->preview->PageCount()) && !d->Fresh(page))
+            d->box->Invalidate();
     }
     return QWidget::eventFilter(Watched, Event);
 }
