@@ -542,7 +542,8 @@ public:
     // Draws page Page (1-based) from its records and the bands into Picture, at the
     // printer's pixels, as RenderPage draws the current page; the page's own picture,
     // CurrentPage and the events are left alone. A record or band that cannot be drawn
-    // is left out. EListError outside 1 .. PageCount; EPrinter without a usable printer.
+    // is left out. EListError outside 1 .. PageCount; EPrinter without a usable printer,
+    // and "Printing in progress" while a job of this preview runs.
     void RenderPagePicture(int32_t Page, KsPlatform::TMetafile& Picture) const;
     // Hits marked on the page on screen, those of the current page only: each filled
     // in yellow under its characters (the one at Current in orange). Only the screen

@@ -253,6 +253,36 @@ TEST_F(FindTest, PageTextReadsRowsTopToBottomAndLeftToRight)
     EXPECT_TRUE(p.Find("hidden", {}).empty());
 }
 
+TEST_F(FindTest, PagePicturesAreDrawnFromTheRecordsAndLeaveThePagesAlone)
+{
+    TKsPreview& p = *preview;
+    p.Header()->SetText("Head {PAGE}");
+    p.Header()->SetVisible(true);
+    p.TextOut(10, 20, "first", ksMillimeters, true);
+    p.NewPage();
+    // Recorded without a redraw: the page's own picture does not have it yet.
+    p.Rectangle(10, 40, 100, 80, ksMillimeters, false);
+    p.SetCurrentPage(1);
+    ASSERT_TRUE(RecordsOf(*p.Pages()[1], TMetaRecordKind::Rectangle).empty());
+    TMetafile picture;
+    p.RenderPagePicture(2, picture);
+    EXPECT_EQ(picture.Width(), p.Pages()[1]->Width());
+    EXPECT_EQ(picture.Height(), p.Pages()[1]->Height());
+    const auto boxes = RecordsOf(picture, TMetaRecordKind::Rectangle);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->Box.Top, RoundToInt32(40 * 150 / 25.403L));
+    // The bands expanded for the page drawn, not for the current one.
+    const auto texts = RecordsOf(picture, TMetaRecordKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text, QStringLiteral("Head 2"));
+    // Nothing of the pages or the view changed.
+    EXPECT_EQ(p.CurrentPage(), 1);
+    EXPECT_EQ(p.CurrentMetafile(), p.Pages()[0]);
+    EXPECT_TRUE(RecordsOf(*p.Pages()[1], TMetaRecordKind::Rectangle).empty());
+    EXPECT_EQ(RecordsOf(*p.Pages()[0], TMetaRecordKind::Text).size(), 2u);
+    EXPECT_THROW(p.RenderPagePicture(3, picture), EListError);
+}
+
 class ShownFindTest : public FindTest {
 protected:
     void SetUp() override
@@ -479,6 +509,8 @@ TEST_F(ShownFindTest, NothingIsFoundOrChangedWhilePrinting)
         EXPECT_THROW(preview->Find("fox", {}), EPrinter);
         EXPECT_THROW(preview->PageText(1), EPrinter);
         EXPECT_THROW(preview->SetFindHighlights({}, -1), EPrinter);
+        TMetafile picture;
+        EXPECT_THROW(preview->RenderPagePicture(1, picture), EPrinter);
         QTest::keyClick(preview.get(), Qt::Key_F3);
         bar->closeBar();
         EXPECT_EQ(bar->CurrentHit(), 0);

@@ -170,9 +170,14 @@ int32_t EdgeAt(const TTextPiece& piece, qsizetype At, bool Trailing, TCanvas& me
 
 bool WordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// Whether Text, as a line shows it (control characters as spaces), contains Needle;
+// a copy is made only for a text with control characters that the plain look missed.
 bool Contains(const QString& text, const QString& needle, Qt::CaseSensitivity cs)
 {
-    return text.contains(needle, cs);
+    if (text.contains(needle, cs)) return true;
+    const bool control = std::any_of(text.begin(), text.end(),
+                                     [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
+    return control && Shown(text).contains(needle, cs);
 }
 
 }  // namespace
@@ -180,6 +185,8 @@ bool Contains(const QString& text, const QString& needle, Qt::CaseSensitivity cs
 void TKsPreview::RenderPagePicture(int32_t Page, TMetafile& Picture) const
 {
     AssertGuiThread("TKsPreview::RenderPagePicture");
+    // A job may have turned the printer: its sheet is not the page's.
+    d->CheckNotPrinting();
     d->DrawPageInto(Page, Picture);
 }
 
@@ -201,7 +208,7 @@ std::vector<TKsPreview::TFindHit> TKsPreview::Find(const QString& Text, const TF
         if (band->Text().contains(u'{'))
             bandsVary = true;
         else
-            bandMayHold = bandMayHold || Contains(Shown(band->Text()), Text, cs);
+            bandMayHold = bandMayHold || Contains(band->Text(), Text, cs);
     }
     // Whether anything the page draws as text can hold Text: a hit on a line is found
     // in the text the line was laid out from.
@@ -210,7 +217,7 @@ std::vector<TKsPreview::TFindHit> TKsPreview::Find(const QString& Text, const TF
         if (bandsVary) {
             for (const TKsHeaderFooter* band : bands)
                 if (band->Visible() && band->Text().contains(u'{') &&
-                    Contains(Shown(ExpandTokens(page, band->Text())), Text, cs))
+                    Contains(ExpandTokens(page, band->Text()), Text, cs))
                     return true;
         }
         for (const size_t index : d->store_.PageCommands(page)) {
@@ -218,8 +225,8 @@ std::vector<TKsPreview::TFindHit> TKsPreview::Find(const QString& Text, const TF
             if ((rec.Kind != kKsText && rec.Kind != kKsTextBox) || !rec.Text) continue;
             const QString& text = *rec.Text;
             if (rec.Kind == kKsText && text.contains(u'{')) {
-                if (Contains(Shown(ExpandTokens(page, text)), Text, cs)) return true;
-            } else if (Contains(Shown(text), Text, cs)) {
+                if (Contains(ExpandTokens(page, text), Text, cs)) return true;
+            } else if (Contains(text, Text, cs)) {
                 return true;
             }
         }
