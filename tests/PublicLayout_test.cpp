@@ -2,16 +2,19 @@
 // implementation, so a member added to the implementation leaves the size and layout
 // a host compiled against unchanged.
 #include "KsCommandStore.h"
+#include "KsFindBar.h"
 #include "KsHeader.h"
 #include "KsMargins.h"
 #include "KsPreview.h"
 #include "KsPreviewDialog.h"
+#include "KsThumbnailStrip.h"
 
 #include "base/Classes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QWidget>
 
 #include <cstddef>
 #include <functional>
@@ -51,6 +54,8 @@ TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBases)
         {"TKsMargin", sizeof(TKsMargin), sizeof(OnePointerOver<TPersistent>)},
         {"TKsPreview", sizeof(TKsPreview), sizeof(PreviewShape)},
         {"TKsPreviewDialog", sizeof(TKsPreviewDialog), sizeof(DialogShape)},
+        {"TKsThumbnailStrip", sizeof(TKsThumbnailStrip), sizeof(OnePointerOver<QWidget>)},
+        {"TKsFindBar", sizeof(TKsFindBar), sizeof(OnePointerOver<QWidget>)},
     };
     for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.shape) << c.name;
 }
