@@ -1,6 +1,7 @@
 // Browse: a long document opened with and without the thumbnail strip, and a word
-// found on its last page, at several lengths. Prints the medians and how each grows per
-// 1,000 pages; it asserts nothing and is not part of the test suite.
+// found on its last page, at several lengths. Prints the medians and how each grows
+// per 1,000 pages (the least-squares slope); it asserts nothing and is not part of the
+// test suite.
 //
 //   build/browse [pages,...] [--repeat 7]        (default 1000,2500,5000,10000)
 //
@@ -160,12 +161,20 @@ int main(int argc, char** argv)
         std::printf("%8d %12.2f %14.2f %12.2f %10llu\n", r.pages, r.open * 1e3, r.strip * 1e3, r.find * 1e3,
                     static_cast<unsigned long long>(r.drawn));
     if (rows.size() >= 2) {
-        const Row& a = rows.front();
-        const Row& b = rows.back();
-        const double per = 1000.0 / (b.pages - a.pages);
-        std::printf("\ngrowth per 1,000 pages (%d to %d): open %+.3f ms, open+strip %+.3f ms, find %+.3f ms\n",
-                    a.pages, b.pages, (b.open - a.open) * 1e3 * per, (b.strip - a.strip) * 1e3 * per,
-                    (b.find - a.find) * 1e3 * per);
+        // The least-squares line through the medians: one slow length moves it less
+        // than it moves the difference of the two ends.
+        const auto slope = [&](double Row::*field) {
+            double mx = 0, my = 0;
+            for (const Row& r : rows) mx += r.pages, my += r.*field;
+            mx /= double(rows.size());
+            my /= double(rows.size());
+            double sxy = 0, sxx = 0;
+            for (const Row& r : rows) sxy += (r.pages - mx) * (r.*field - my), sxx += (r.pages - mx) * (r.pages - mx);
+            return sxx > 0 ? sxy / sxx * 1000 * 1e3 : 0.0;
+        };
+        std::printf("\ngrowth per 1,000 pages (least squares, %d to %d): open %+.3f ms, open+strip %+.3f ms, "
+                    "find %+.3f ms\n",
+                    rows.front().pages, rows.back().pages, slope(&Row::open), slope(&Row::strip), slope(&Row::find));
     }
     Printer()->SetDevices({}, -1);
     Application->Finalize();
