@@ -517,7 +517,9 @@ public:
     // was never shown is read as it would be shown.
     struct TFindOptions {
         bool MatchCase = false;
-        bool WholeWords = false;  // a hit has no letter, digit or '_' right before or after it
+        // A hit that starts (ends) with a letter, digit or '_' has none of them right
+        // before (after) it.
+        bool WholeWords = false;
         bool Backwards = false;   // from FromPage towards page 1, hits in reverse reading order
         int32_t FromPage = 1;     // the page the search starts at (1-based)
     };
@@ -552,7 +554,9 @@ public:
     void SetFindHighlights(std::vector<TFindHit> Hits, int32_t Current);
     const std::vector<TFindHit>& FindHighlights() const;
     int32_t CurrentFindHighlight() const;
-    // Makes the hit's page current and scrolls the view so that the hit can be seen.
+    // Makes the hit's page current and scrolls the view so that the hit can be seen
+    // (its top-left corner when it is larger than the view). EListError for a page
+    // outside 1 .. PageCount; EPrinter while a job of this preview runs.
     void ShowFindHit(const TFindHit& Hit);
 public slots:
     // Puts PageText(CurrentPage) on the clipboard; what it raises is reported through
