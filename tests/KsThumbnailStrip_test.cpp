@@ -226,6 +226,22 @@ TEST_F(StripTest, APageDrawnOnOrTurnedIsDrawnAgain)
     EXPECT_EQ(strip->LastVisiblePage(), 1);
 }
 
+TEST_F(StripTest, AClearedDocumentIsDrawnAfresh)
+{
+    // One page, a block at its foot; cleared and drawn again with as many records,
+    // the block at its head.
+    preview->CanvasBrush()->SetColor(clBlack);
+    preview->Rectangle(0, 220, 210, 290, ksMillimeters, true);
+    Show();
+    const QRect lower = Lower(strip->PageRect(1));
+    ASSERT_GT(CountDark(Grab(), lower), lower.width() * lower.height() / 2);
+    preview->Clear();
+    preview->CanvasBrush()->SetColor(clBlack);
+    preview->Rectangle(0, 10, 210, 80, ksMillimeters, true);
+    ProcessEvents();
+    EXPECT_LT(CountDark(Grab(), lower), lower.width() * lower.height() / 8);
+}
+
 TEST_F(StripTest, KeptPicturesStayWithinTheLimit)
 {
     Document(200);

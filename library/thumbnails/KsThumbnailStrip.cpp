@@ -245,7 +245,9 @@ TKsThumbnailStrip::TKsThumbnailStrip(TKsPreview* Preview, QWidget* Parent)
             d->ShowCurrent();
             d->box->Invalidate();
         });
-        connect(Preview, &TKsPreview::pageCountChanged, this, [this] {
+        connect(Preview, &TKsPreview::pageCountChanged, this, [this](int count) {
+            // Only Clear leaves no more pages than there were: the document is new.
+            if (count <= d->pageCount) d->kept.clear();
             Reported([this] { d->Relayout(); });
             d->box->Invalidate();
         });
