@@ -195,6 +195,20 @@ TEST_F(StripTest, AClickGoesToThePageWhichIsHighlightedAndFollowed)
     ProcessEvents();
     EXPECT_GT(strip->FirstVisiblePage(), top);
     EXPECT_EQ(preview->CurrentPage(), 150);
+
+    // Wider thumbnails: drawn again at the new size, the current page still in view.
+    window->resize(800, 700);
+    strip->SetThumbnailWidth(150);
+    preview->SetCurrentPage(151);
+    ProcessEvents();
+    EXPECT_EQ(strip->PageRect(151).width(), 150);
+    EXPECT_TRUE(strip->HasThumbnail(151));
+    const QRect wide = Sheet(strip->PageRect(151));
+    EXPECT_GT(CountDark(Grab(), QRect(wide.left() + 2, wide.top() + wide.height() / 2, wide.width() - 4,
+                                      wide.height() / 12)),
+              20);
+    strip->SetThumbnailWidth(10);
+    EXPECT_EQ(strip->ThumbnailWidth(), 32);
 }
 
 TEST_F(StripTest, APageDrawnOnOrTurnedIsDrawnAgain)
