@@ -2,6 +2,8 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
+
+#include <QScrollBar>
 #include "base/GuiThread.h"
 
 #include "KsHeader.h"
@@ -65,6 +67,15 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
     d->pagePaintBox_->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
         PageMouseMove(Sender, Shift, X, Y);
     };
+    // The multi-page views follow the view's scrolls (the page at the centre becomes
+    // current); a fit that a job held back is made when the job is over.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->FollowScroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->FollowScroll(); });
+    connect(this, &TKsPreview::printFinished, this, [this] {
+        if (!d->fitAfterJob_) return;
+        d->fitAfterJob_ = false;
+        CallGuarded([this] { d->ApplyFit(); });
+    });
     d->creating_ = false;
 
     NewPage();
@@ -95,14 +106,22 @@ TKsPreview::~TKsPreview()
 void TKsPreview::Loaded()
 {
     TScrollBox::Loaded();
-    SetZoom(d->zoom_);
+    if (d->fitMode_ != ksFitNone)
+        d->ApplyFit();
+    else
+        SetZoom(d->zoom_);
 }
 
 void TKsPreview::FirstShow()
 {
     // Shown for the first time during a job: the job lays the view out when it ends,
     // for the sheet the printer then has.
-    if (!d->laidOut_ && !d->printingJob_) SetZoom(d->zoom_);
+    if (d->printingJob_) return;
+    // A fit mode fits the size the view is shown at; otherwise the first pass.
+    if (d->fitMode_ != ksFitNone)
+        d->ApplyFit();
+    else if (!d->laidOut_)
+        SetZoom(d->zoom_);
 }
 
 void TKsPreview::CheckProperty(const QString& Name, const QVariant& Value) const
