@@ -84,6 +84,9 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
 
 TKsPreview::~TKsPreview()
 {
+    // The scrolls that taking the page panel down makes are nothing to follow.
+    QObject::disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    QObject::disconnect(horizontalScrollBar(), nullptr, this, nullptr);
     d->canvasBrush_.reset();
     d->canvasFont_.reset();
     d->canvasPen_.reset();

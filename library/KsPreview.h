@@ -433,7 +433,9 @@ public:
     // pairs side by side (page 1 alone on the right, then 2 | 3, 4 | 5, ...), the pages
     // GutterWidth apart, each with its shadow and margin outline; the paint box then
     // carries the whole strip. There the current page is the page at the centre of the
-    // view: scrolling onto another page makes it current through the CurrentPage setter
+    // view (within half a view of either end of the scroll range the point slides to
+    // that edge of the view, so that the first and last pages can be current):
+    // scrolling onto another page makes it current through the CurrentPage setter
     // (OnPageChange and pageChanged fire once); SetCurrentPage, NextPage and the other
     // steps scroll the page they make current into sight (centred in a view taller than
     // it, its top at the top of a shorter one). The zoom applies to

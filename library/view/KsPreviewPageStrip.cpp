@@ -211,12 +211,35 @@ void TKsPreviewPrivate::ScrollToPage(int32_t Page)
         q->HorzScrollBar()->SetPosition(Saturated(pagePanel_->Left() + border + slot.Left + SlotWidth(strip_) / 2 - cw / 2));
 }
 
+namespace {
+
+// The point of the view that picks the current page on one axis, from the view's start:
+// its centre, except within half a view of either end of the scroll range, where it
+// slides to that end of the view, so that the first and the last page can become
+// current. A view that scrolls less than its own size slides all the way.
+int64_t ReferenceAt(int64_t Position, int64_t Range, int64_t Client)
+{
+    const int64_t last = std::max<int64_t>(0, Range - Client);
+    const int64_t half = Client / 2;
+    if (last == 0) return half;
+    if (last < Client) return Position * Client / last;
+    if (Position < half) return Position;
+    if (last - Position < half) return Client - (last - Position);
+    return half;
+}
+
+}  // namespace
+
 int32_t TKsPreviewPrivate::PageAtCentre() const
 {
     if (!stripLaidOut_) return 0;
     const int64_t border = pagePanel_->BorderWidth();
-    const int64_t x = int64_t(q->HorzScrollBar()->Position()) + q->ClientWidth() / 2 - pagePanel_->Left() - border;
-    const int64_t y = int64_t(q->VertScrollBar()->Position()) + q->ClientHeight() / 2 - pagePanel_->Top() - border;
+    TControlScrollBar* horz = q->HorzScrollBar();
+    TControlScrollBar* vert = q->VertScrollBar();
+    const int64_t x = int64_t(horz->Position()) + ReferenceAt(horz->Position(), horz->Range(), q->ClientWidth()) -
+                      pagePanel_->Left() - border;
+    const int64_t y = int64_t(vert->Position()) + ReferenceAt(vert->Position(), vert->Range(), q->ClientHeight()) -
+                      pagePanel_->Top() - border;
     return PageAtPoint(strip_, x, y, true);
 }
 
@@ -225,6 +248,7 @@ void TKsPreviewPrivate::FollowScroll()
     // The view's own moves (layout, bringing a page into sight) and anything during a
     // job leave the current page alone.
     if (!StripView() || !stripLaidOut_ || movingView_ > 0 || printingJob_ || followingScroll_) return;
+    if (!pagePanel_ || !pagePaintBox_) return;  // being destroyed
     const int32_t page = PageAtCentre();
     if (page < 1 || page == currentPage_ || page > q->PageCount()) return;
     // The page change runs handlers, which may destroy the preview.
