@@ -626,7 +626,10 @@ TEST_F(ViewModesTest, DuringAJobTheViewsAndFitsChangeNothingAndTheFitComesAfterI
     std::vector<int32_t> zooms;
     preview_->OnZoom = [&](QObject*) { zooms.push_back(preview_->Zoom()); };
     const int32_t current = preview_->CurrentPage();
+    ReportedErrors reported;
     preview_->Print();
+    // Nothing the view did was refused on the way (the scroll tried no page change).
+    EXPECT_TRUE(reported.Messages().isEmpty()) << reported.Messages().join('\n').toStdString();
     ASSERT_TRUE(inside);
     EXPECT_EQ(refused.size(), 3);
     for (const QString& m : refused) EXPECT_TRUE(m.contains(QStringLiteral("Printing in progress"))) << m.toStdString();
