@@ -121,10 +121,17 @@ void TKsPreview::FirstShow()
     // for the sheet the printer then has.
     if (d->printingJob_) return;
     // A fit mode fits the size the view is shown at; otherwise the first pass.
-    if (d->fitMode_ != ksFitNone)
+    if (d->fitMode_ != ksFitNone) {
         d->ApplyFit();
-    else if (!d->laidOut_)
+    } else if (d->fitAtShow_ != ksFitNone) {
+        // ZoomToPageWidth or ZoomToWholePage before the first show, and no zoom since:
+        // fitted to the size the view is shown at.
+        const int32_t z = d->LargestFittingZoom(d->fitAtShow_ == ksFitWholePage);
+        d->fitAtShow_ = ksFitNone;
+        d->ApplyLayout(d->PlanLayout(z, d->gutterWidth_, d->shadowWidth_));
+    } else if (!d->laidOut_) {
         SetZoom(d->zoom_);
+    }
 }
 
 void TKsPreview::CheckProperty(const QString& Name, const QVariant& Value) const

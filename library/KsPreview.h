@@ -412,7 +412,10 @@ public:
     void ZoomOut();
     // The largest zoom within MinZoom..MaxZoom at which the panel (sheet, gutter and
     // shadow) fits the client width, or the whole client area, without a scroll bar
-    // on that axis; MinZoom when none fits. Applied through the Zoom setter.
+    // on that axis; MinZoom when none fits. Applied through the Zoom setter. Asked
+    // before the view is first shown (when its size may still change, as in a window's
+    // layout), the fit is made again for the size it is shown at, unless a zoom was
+    // set since. In the multi-page views: a row of pages (see FitMode).
     void ZoomToPageWidth();
     void ZoomToWholePage();
     int32_t MinZoom() const;

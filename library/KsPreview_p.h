@@ -198,6 +198,7 @@ public:
     TKsFitMode fitMode_ = ksFitNone;
     bool fitting_ = false;                 // ApplyFit is laying the view out
     bool fitAfterJob_ = false;             // a resize came during a job
+    TKsFitMode fitAtShow_ = ksFitNone;     // a one-shot fit asked before the first show
     TLayout strip_;                        // the strip layout applied last (strip views)
     bool stripLaidOut_ = false;            // strip_ describes the view
     bool followingScroll_ = false;         // the page at the centre is being made current

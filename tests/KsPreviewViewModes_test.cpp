@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -554,6 +555,53 @@ INSTANTIATE_TEST_SUITE_P(EveryView, FitModesTest,
                                            FitCase{ksContinuous, ksFitPageWidth},
                                            FitCase{ksContinuous, ksFitWholePage}, FitCase{ksFacing, ksFitPageWidth},
                                            FitCase{ksFacing, ksFitWholePage}));
+
+// A preview in a window's layout has its construction size until the window is shown:
+// a fit asked before then is made for the size it is shown at, and a fit mode holds.
+TEST_F(ViewModesTest, AFitAskedBeforeTheFirstShowUsesTheSizeTheViewIsShownAt)
+{
+    struct Ask {
+        const char* name;
+        std::function<void(TKsPreview&)> fit;
+        bool holds;  // the fit follows later resizes too
+    };
+    const std::vector<Ask> asks = {
+        {"ZoomToPageWidth", [](TKsPreview& p) { p.ZoomToPageWidth(); }, false},
+        {"fitToWidth", [](TKsPreview& p) { p.fitToWidth(); }, false},
+        {"SetFitMode", [](TKsPreview& p) { p.SetFitMode(ksFitPageWidth); }, true},
+    };
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.name);
+        input_.reset();
+        preview_.reset();
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        preview_ = std::make_unique<TKsPreview>();
+        layout->addWidget(preview_.get());
+        window->resize(700, 900);
+        a.fit(*preview_);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Settle();
+        ASSERT_GT(preview_->Width(), 600);
+        const auto freeWidth = [&] {
+            return preview_->ClientWidth() - (preview_->PagePanel()->Left() + preview_->PagePanel()->Width());
+        };
+        EXPECT_FALSE(preview_->HorzScrollBar()->IsScrollBarVisible());
+        EXPECT_GE(freeWidth(), 0);
+        EXPECT_LT(freeWidth(), 12) << "at " << preview_->Zoom();
+        const int32_t shown = preview_->Zoom();
+        window->resize(500, 900);
+        Settle();
+        if (a.holds) {
+            EXPECT_LT(preview_->Zoom(), shown);
+            EXPECT_LT(freeWidth(), 12);
+        } else {
+            EXPECT_EQ(preview_->Zoom(), shown);
+        }
+        preview_->setParent(nullptr);  // the fixture destroys it
+    }
+}
 
 TEST_F(ViewModesTest, EveryZoomSetByHandEndsTheFitMode)
 {

@@ -149,6 +149,7 @@ void TKsPreview::SetZoom(int32_t Value)
     d->CheckNotPrinting();
     const TKsPreviewPrivate::TLayout layout = d->PlanLayout(Value, d->gutterWidth_, d->shadowWidth_);
     d->EndFit();  // a zoom set by hand
+    d->fitAtShow_ = ksFitNone;
     d->ApplyLayout(layout);
 }
 
@@ -249,12 +250,15 @@ void TKsPreview::ZoomToPageWidth()
 {
     d->CheckNotPrinting();
     SetZoom(d->LargestFittingZoom(false));
+    // Asked before the view is shown, at a size it may not keep: fitted again then.
+    if (!isVisible()) d->fitAtShow_ = ksFitPageWidth;
 }
 
 void TKsPreview::ZoomToWholePage()
 {
     d->CheckNotPrinting();
     SetZoom(d->LargestFittingZoom(true));
+    if (!isVisible()) d->fitAtShow_ = ksFitWholePage;
 }
 
 void TKsPreview::SetMinZoom(int32_t Value)
