@@ -203,6 +203,7 @@ public:
     bool stripLaidOut_ = false;            // strip_ describes the view
     bool followingScroll_ = false;         // the page at the centre is being made current
     bool quietRender_ = false;             // a render that leaves the page cache alone
+    bool offscreenRender_ = false;         // a page rendered for the view alone (no reports)
     int32_t movingView_ = 0;               // the view's own scrolls are not followed
     TKsPageCache pageCache_{TKsPreview::kDefaultPageCacheBytes};
 };

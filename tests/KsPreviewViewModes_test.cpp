@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "WindowInput.h"
 
+#include "controls/Forms.h"
 #include "printing/Printer.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +394,32 @@ TEST_F(ViewModesTest, APageInSightNeverShowsAStalePicture)
         EXPECT_TRUE(WhollyInView(second));
         EXPECT_TRUE(shows(c.colour));
     }
+}
+
+// A page in sight beside the current one whose text can no longer be drawn (the
+// printer's resolution went up under a huge font) is painted without it and without a
+// report from inside the paint; the report comes when the page itself is rendered.
+TEST_F(ViewModesTest, APageInSightThatCannotBeDrawnWholeIsToldAboutOnlyWhenItIsCurrent)
+{
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    Document(3);
+    preview_->SetCurrentPage(2);
+    preview_->CanvasFont()->SetSize(100'000'000);
+    preview_->TextOut(10, 10, QStringLiteral("huge"), ksPixels, false);
+    preview_->CanvasFont()->SetSize(12);
+    preview_->SetCurrentPage(1);
+    scope_->Device()->Caps().PixelsPerInchY = 2400;
+    reports.clear();
+    Show(300, 720, ksContinuous);  // pages 1 and 2 in sight
+    const TRect second = preview_->PageRect(2);
+    ASSERT_TRUE(WhollyInView(second));
+    EXPECT_EQ(Painted(Centre(second)), PageRgb(2) & 0xFFFFFF);  // the rest of the page is drawn
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
+    EXPECT_EQ(preview_->CurrentPage(), 1);
+    preview_->SetCurrentPage(2);
+    EXPECT_EQ(reports.size(), 1);
+    Application->OnException = nullptr;
 }
 
 // ---- the mouse, the wheel and the keys -----------------------------------------------------------

@@ -237,7 +237,9 @@ void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
     // The page stands; what follows only tells about it, and cannot take it back.
     try {
         if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
-        ReportFaults(faults);
+        // A picture rendered only to be shown beside the current page says nothing: its
+        // faults are told when the page itself is rendered.
+        if (!offscreenRender_) ReportFaults(faults);
     } catch (const std::exception& error) {
         Application->HandleException(error);
     }

@@ -287,6 +287,7 @@ TMetafile TKsPreviewPrivate::RenderOffscreen(int32_t Page)
         currentMetafile_ = savedMetafile;
     };
     TFlagScope quiet(quietRender_);
+    TFlagScope offscreen(offscreenRender_);
     currentPage_ = Page;
     try {
         DrawPage(false, kNoPart);
