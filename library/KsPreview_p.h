@@ -83,8 +83,10 @@ public:
     // A point of the paint box as a page and a share of that page's sheet, and back.
     struct TAnchor {
         int32_t Page = 0;  // 0: none
-        long double X = 0;
+        long double X = 0;  // share of the sheet, 0 .. 1
         long double Y = 0;
+        int64_t OffX = 0;   // pixels beyond the sheet's edge (gutters and shadows keep their size)
+        int64_t OffY = 0;
     };
     TAnchor AnchorAt(const TLayout& Layout, int64_t X, int64_t Y) const;
     bool PointOf(const TLayout& Layout, const TAnchor& Anchor, int64_t& X, int64_t& Y) const;

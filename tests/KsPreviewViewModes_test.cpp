@@ -236,6 +236,44 @@ TEST_F(ViewModesTest, ScrollingOntoAnotherPageMakesItCurrentOnceAndBackAgain)
     EXPECT_EQ(changes_, (std::vector<int>{2, 1}));
 }
 
+// A zoom keeps the page point that picks the current page where it is in the view, so
+// at either end of the strip the first or last page stays current; a resize that brings
+// another page to the centre makes it current.
+TEST_F(ViewModesTest, ZoomsAtTheEndsKeepTheirPageAndAResizeFollowsTheCentre)
+{
+    Document(10);
+    Show(300, 320, ksContinuous);
+    preview_->setFocus();
+    for (int i = 0; i < 3; ++i) input_->Key(Qt::Key_Plus, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(preview_->Zoom(), 55);
+    EXPECT_EQ(preview_->VertScrollBar()->Position(), 0);
+    EXPECT_EQ(preview_->CurrentPage(), 1);
+    input_->Key(Qt::Key_End, Qt::ControlModifier);
+    TControlScrollBar* bar = preview_->VertScrollBar();
+    bar->SetPosition(bar->Range());  // to the very end
+    ASSERT_EQ(preview_->CurrentPage(), 10);
+    changes_.clear();
+    for (int i = 0; i < 3; ++i) {
+        input_->Key(Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_EQ(bar->Position(), bar->Range() - preview_->ClientHeight()) << "at " << preview_->Zoom();
+    }
+    EXPECT_EQ(preview_->Zoom(), 25);
+    EXPECT_EQ(preview_->CurrentPage(), 10);
+    EXPECT_TRUE(changes_.empty());
+
+    // The centre 20 pixels above the end of page 4; a view 200 pixels higher has it on page 5.
+    const TRect fourth = preview_->PageRect(4);
+    bar->SetPosition(int32_t(InView(QPoint(0, fourth.Bottom - 20)).y() + bar->Position() - preview_->ClientHeight() / 2));
+    Settle();
+    ASSERT_EQ(preview_->CurrentPage(), 4);
+    changes_.clear();
+    preview_->SetBounds(0, 0, preview_->Width(), preview_->Height() + 200);
+    Settle();
+    EXPECT_EQ(preview_->CurrentPage(), 5);
+    EXPECT_EQ(changes_, std::vector<int>{5});
+}
+
 TEST_F(ViewModesTest, TheStepsAndTheKeysBringThePageTheyMakeCurrentIntoSight)
 {
     struct Step {

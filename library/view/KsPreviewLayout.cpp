@@ -141,6 +141,7 @@ void TKsPreview::Resize()
     if (w < client.width()) d->pagePanel_->SetLeft((client.width() - w) / 2);
     if (h < client.height()) d->pagePanel_->SetTop((client.height() - h) / 2);
     d->FitLater();  // a fit mode follows the new size
+    d->FollowScroll();  // the multi-page views: the page now at the centre is current
 }
 
 void TKsPreview::SetZoom(int32_t Value)

@@ -56,6 +56,21 @@ struct TCountScope {
     ~TCountScope() { --Count; }
 };
 
+// The point of the view that picks the current page on one axis, from the view's start:
+// its centre, except within half a view of either end of the scroll range, where it
+// slides to that end of the view, so that the first and the last page can become
+// current. A view that scrolls less than its own size slides all the way.
+int64_t ReferenceAt(int64_t Position, int64_t Range, int64_t Client)
+{
+    const int64_t last = std::max<int64_t>(0, Range - Client);
+    const int64_t half = Client / 2;
+    if (last == 0) return half;
+    if (last < Client) return Position * Client / last;
+    if (Position < half) return Position;
+    if (last - Position < half) return Client - (last - Position);
+    return half;
+}
+
 }  // namespace
 
 // ---- layout ---------------------------------------------------------------------------
@@ -115,8 +130,15 @@ TKsPreviewPrivate::TAnchor TKsPreviewPrivate::AnchorAt(const TLayout& L, int64_t
     a.Page = PageAtPoint(L, X, Y, true);
     if (a.Page == 0) return a;
     const TSlot slot = SlotOf(L, a.Page);
-    a.X = (long double)(X - slot.Left) / (long double)std::max(1, L.PageWidth);
-    a.Y = (long double)(Y - slot.Top) / (long double)std::max(1, L.PageHeight);
+    // Inside the sheet as a share of it; beyond it as pixels from its edge.
+    const auto split = [](int64_t Along, int32_t Size, long double& Share, int64_t& Off) {
+        const int64_t size = std::max(1, Size);
+        const int64_t inside = std::clamp<int64_t>(Along, 0, size);
+        Share = (long double)inside / (long double)size;
+        Off = Along - inside;
+    };
+    split(X - slot.Left, L.PageWidth, a.X, a.OffX);
+    split(Y - slot.Top, L.PageHeight, a.Y, a.OffY);
     return a;
 }
 
@@ -124,10 +146,8 @@ bool TKsPreviewPrivate::PointOf(const TLayout& L, const TAnchor& A, int64_t& X, 
 {
     if (A.Page < 1 || A.Page > q->PageCount()) return false;
     const TSlot slot = SlotOf(L, A.Page);
-    constexpr long double lo = -kMaxStripExtent;
-    constexpr long double hi = kMaxStripExtent;
-    X = slot.Left + std::llrint(std::clamp(A.X * std::max(1, L.PageWidth), lo, hi));
-    Y = slot.Top + std::llrint(std::clamp(A.Y * std::max(1, L.PageHeight), lo, hi));
+    X = slot.Left + std::llrint(A.X * std::max(1, L.PageWidth)) + A.OffX;
+    Y = slot.Top + std::llrint(A.Y * std::max(1, L.PageHeight)) + A.OffY;
     return true;
 }
 
@@ -142,10 +162,13 @@ void TKsPreviewPrivate::ScrollPointTo(int64_t X, int64_t Y, int64_t CX, int64_t 
 void TKsPreviewPrivate::ApplyStripLayout(const TLayout& L, bool Announce)
 {
     TCountScope moving(movingView_);
-    // The page point at the centre of the view stays there; a view that showed no strip
-    // yet brings the current page into sight instead.
-    const int64_t cx = q->ClientWidth() / 2;
-    const int64_t cy = q->ClientHeight() / 2;
+    // The page point that picks the current page (the centre of the view, away from the
+    // strip's ends) stays where it is in the view; a view that showed no strip yet
+    // brings the current page into sight instead.
+    TControlScrollBar* horz = q->HorzScrollBar();
+    TControlScrollBar* vert = q->VertScrollBar();
+    const int64_t cx = ReferenceAt(horz->Position(), horz->Range(), q->ClientWidth());
+    const int64_t cy = ReferenceAt(vert->Position(), vert->Range(), q->ClientHeight());
     TAnchor anchor;
     if (stripLaidOut_ && pagePanel_->IsVisible()) {
         const int64_t border = pagePanel_->BorderWidth();
@@ -169,7 +192,7 @@ void TKsPreviewPrivate::ApplyStripLayout(const TLayout& L, bool Announce)
     int64_t x = 0;
     int64_t y = 0;
     const bool anchored = anchor.Page != 0 && PointOf(strip_, anchor, x, y);
-    if (anchored) ScrollPointTo(x, y, q->ClientWidth() / 2, q->ClientHeight() / 2);
+    if (anchored) ScrollPointTo(x, y, cx, cy);
     if (Announce) {
         zoom_ = L.Zoom;
         laidOut_ = true;
@@ -211,24 +234,6 @@ void TKsPreviewPrivate::ScrollToPage(int32_t Page)
         q->HorzScrollBar()->SetPosition(Saturated(pagePanel_->Left() + border + slot.Left + SlotWidth(strip_) / 2 - cw / 2));
 }
 
-namespace {
-
-// The point of the view that picks the current page on one axis, from the view's start:
-// its centre, except within half a view of either end of the scroll range, where it
-// slides to that end of the view, so that the first and the last page can become
-// current. A view that scrolls less than its own size slides all the way.
-int64_t ReferenceAt(int64_t Position, int64_t Range, int64_t Client)
-{
-    const int64_t last = std::max<int64_t>(0, Range - Client);
-    const int64_t half = Client / 2;
-    if (last == 0) return half;
-    if (last < Client) return Position * Client / last;
-    if (Position < half) return Position;
-    if (last - Position < half) return Client - (last - Position);
-    return half;
-}
-
-}  // namespace
 
 int32_t TKsPreviewPrivate::PageAtCentre() const
 {
