@@ -443,8 +443,9 @@ public:
     // steps scroll the page they make current into sight (centred in a view taller than
     // it, its top at the top of a shorter one). The zoom applies to
     // every page; the mouse, the wheel and the keys work as in the single view, on the
-    // page under the pointer, and a zoom keeps the page point at the centre of the view
-    // (under the pointer for the wheel) in place.
+    // page under the pointer, and a zoom keeps the page point that picks the current
+    // page (under the pointer for the wheel) where it is in the view. A resize makes the
+    // page then at the centre current.
     // Only the pages in sight are painted. The current page shows its own picture (as
     // Pages() holds it); the others are rendered when they come into sight, into a
     // cache of at most PageCacheBytes() bytes (least recently shown dropped first; one
