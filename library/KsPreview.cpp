@@ -2,13 +2,13 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
-
-#include <QScrollBar>
 #include "base/GuiThread.h"
 
 #include "KsHeader.h"
 #include "KsMargins.h"
 #include "streaming/Streaming.h"
+
+#include <QScrollBar>
 
 #include <algorithm>
 
