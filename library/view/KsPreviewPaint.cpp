@@ -61,6 +61,13 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
     const auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     const TRect r = Rect(0, 0, fit(right), fit(bottom));
 
+    // The paint box does not fill its background (it is opaque): the strips right of
+    // and below the sheet take the gutter's colour here, the rest of the box is the
+    // sheet's, and the shadow, when shown, is drawn over the strips.
+    canvas->Brush()->SetColor(d->pagePanel_->EffectiveColor());
+    canvas->FillRect(area.Box(right, 0, right + sw, bottom + sw));
+    canvas->FillRect(area.Box(0, bottom, right, bottom + sw));
+
     // Sheet. Setting the brush colour also makes a clear brush solid again.
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(clBlack);
