@@ -12,16 +12,19 @@
 //   --pdf DIR      the printed files (ours, Qt's, straight) of the last print round
 //
 // The document comes from one description in millimetres (support/BenchDocument),
-// 58 primitives a page, drawn by each side's adapter. Both widgets are shown at
-// 900 x 1100 and both print to a PDF printer, A4 at 600 dpi. Every step is followed by
-// processing events until idle and a grab of the widget, so the page is really
-// painted; a step's time covers all three.
+// 58 primitives a page, drawn by each side's adapter with the same 81 calls (the table
+// as its rectangle and rules on both sides). Both widgets are shown at 900 x 1100 and
+// both print to a PDF printer, A4 at 600 dpi. A third column, the floor, is a bare
+// widget of the same size that blits one ready image a paint: what a step costs with
+// no work of one's own. Every step is followed by processing events until idle and a
+// grab of the widget, so the page is really painted; a step's time covers all three.
 //
 // Steps, on each side:
 //   build      a new preview, the whole document drawn, page 1 shown at --zoom;
 //   page       the next page (ours renders it; Qt's rendered every page up front
 //              and scrolls to it): what the user sees;
-//   zoom       50 % <-> 200 %, the sheet at the same size on the screen on both sides;
+//   zoom       50 % <-> 200 %, the sheet at the same size on the screen on both sides,
+//              the current page's top-left corner in view on both;
 //   print      every page to a PDF file: ours TKsPreview::Print with the progress box
 //              off onto the built-in PDF printer, Qt's QPrintPreviewWidget::print onto
 //              its QPrinter (both printers made before any timing); beside them the
@@ -30,10 +33,13 @@
 //   memory     VmRSS and VmHWM growth over the build, and bytes a primitive; then, in
 //              the same process, over the built preview while it prints.
 //
-// One untimed round of every step warms both sides up first. Then the runs alternate,
-// ours, Qt's, ours, Qt's ..., and each step reports the median, the quartiles and the
-// extremes of each side and ours / Qt's as the ratio of the medians, with the spread
-// of the ratios of the pairs run next to each other.
+// One untimed round of every step warms the sides up first. Then the runs take turns,
+// each round starting one side further on (ours, Qt's, floor; Qt's, floor, ours; ...),
+// so that no side always follows the same one, and each step reports the median, the
+// quartiles and the extremes of each side, and ours / Qt's, ours / floor and
+// Qt's / floor as ratios of the medians, with the spread of the ratios of the runs
+// made next to each other. The report names the optimisation level of this build:
+// Qt's libraries are -O2, so compare a build configured with RelWithDebInfo.
 //
 // A plain program rather than Google Benchmark's runner: the runner finishes one
 // benchmark before it starts the next, so the two sides would never alternate, and
@@ -162,10 +168,11 @@ int main(int argc, char** argv)
             if (!o.PdfDir.isEmpty()) QDir().mkpath(o.PdfDir);
             std::unique_ptr<PreviewSide> ours = MakeKsPreviewSide();
             std::unique_ptr<PreviewSide> qt = MakeQtPreviewSide();
+            std::unique_ptr<PreviewSide> floor = MakeFloorSide();
             PrintSetting(o, *ours, *qt);
             std::vector<ScaleResult> results;
             for (int pages : o.Scales) {
-                results.push_back(RunScale(o, pages, *ours, *qt));
+                results.push_back(RunScale(o, pages, *ours, *qt, *floor));
                 PrintScale(o, results.back());
                 std::fflush(stdout);
             }

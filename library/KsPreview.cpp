@@ -58,6 +58,7 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
 
     d->pagePaintBox_ = new TPaintBox(d->pagePanel_);
     d->pagePaintBox_->SetAlign(alClient);
+    d->pagePaintBox_->SetOpaque(true);  // PaintPage paints every pixel, the gutter's too
     d->pagePaintBox_->OnPaint = [this](QObject* Sender) {
         PaintPage(Sender);
         d->PaintFindHighlights();  // on screen only, over the page

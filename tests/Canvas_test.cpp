@@ -1288,3 +1288,87 @@ TEST(CanvasPicture, EveryPrimitive)
 }
 
 }  // namespace
+
+// ---- one-pixel runs --------------------------------------------------------------------
+
+namespace {
+
+// What one-pixel strokes painted before they were filled as runs: every pixel a point
+// of a one-pixel cosmetic pen, or on a device of another pixel ratio a filled pixel.
+void PaintPixelsAsPoints(QPainter& p, const std::vector<QPoint>& pixels, const QColor& colour)
+{
+    p.save();
+    if (p.device()->devicePixelRatio() != 1) {
+        for (const QPoint& px : pixels) p.fillRect(QRect(px, QSize(1, 1)), colour);
+    } else {
+        QPen pen(colour);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPoints(pixels.data(), int(pixels.size()));
+    }
+    p.restore();
+}
+
+// Distinct pixels in drawing order: a dotted row and column, a flat and a steep line,
+// single pixels, a long run, and pixels at the image's edge.
+std::vector<QPoint> MixedPixels()
+{
+    std::vector<QPoint> out;
+    for (int x = 2; x < 60; ++x)
+        if (x % 6 < 3) out.emplace_back(x, 3);  // dots of three, as a dotted pen
+    for (int y = 6; y < 60; ++y)
+        if (y % 2 == 0) out.emplace_back(4, y);  // dots of one
+    for (int x = 10; x < 50; ++x) out.emplace_back(x, 10 + (x - 10) / 4);  // flat: runs of four
+    for (int y = 20; y < 60; ++y) out.emplace_back(20 + (y - 20) / 3, y);  // steep: columns of three
+    for (int i = 0; i < 12; ++i) out.emplace_back(30 + 2 * i, 40 + (i % 3));
+    for (int x = 8; x < 58; ++x) out.emplace_back(x, 55);
+    out.emplace_back(0, 0);
+    out.emplace_back(63, 63);
+    return out;
+}
+
+}  // namespace
+
+// The runs cover exactly the pixels the points did, in every mode a pen paints with
+// (blending a translucent colour, exclusive or, inversion), with the painter's hints on
+// or off, and at a device-pixel ratio of 2.
+TEST(PixelRuns, PaintTheSamePixelsAsOnePixelPoints)
+{
+    struct Case {
+        const char* name;
+        QPainter::CompositionMode mode;
+        bool antialiasing;
+        qreal ratio;
+        QColor colour;
+    };
+    const std::vector<QPoint> pixels = MixedPixels();
+    for (const Case& c : {Case{"over", QPainter::CompositionMode_SourceOver, false, 1, QColor(200, 30, 60)},
+                          Case{"translucent", QPainter::CompositionMode_SourceOver, true, 1, QColor(0, 90, 200, 120)},
+                          Case{"xor", QPainter::RasterOp_SourceXorDestination, false, 1, QColor(255, 255, 255)},
+                          Case{"not", QPainter::RasterOp_NotDestination, true, 1, QColor(0, 0, 0)},
+                          Case{"ratio 2", QPainter::CompositionMode_SourceOver, false, 2, QColor(10, 160, 40)},
+                          Case{"ratio 2, xor", QPainter::RasterOp_SourceXorDestination, true, 2, QColor(0, 255, 0)}}) {
+        SCOPED_TRACE(c.name);
+        auto paint = [&](bool asPoints) {
+            QImage image(int(64 * c.ratio), int(64 * c.ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(c.ratio);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4 % 256, y * 4 % 256, 128));
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiasing);
+            p.setCompositionMode(c.mode);
+            if (asPoints)
+                PaintPixelsAsPoints(p, pixels, c.colour);
+            else
+                KsPaint::PaintPixels(p, pixels, c.colour, nullptr);
+            p.end();
+            return image;
+        };
+        const QImage points = paint(true);
+        const QImage runs = paint(false);
+        ASSERT_EQ(runs.size(), points.size());
+        EXPECT_TRUE(runs == points) << "the runs paint other pixels than the points";
+    }
+}

@@ -147,11 +147,14 @@ TEST_F(KeptReferences, APageMetafileIsOneObjectFromNewPageToClear)
     EXPECT_EQ(last->Width(), 4960);  // not rendered since
     EXPECT_EQ(RecordsOf(*first, TMetaRecordKind::Rectangle).size(), 1u);
 
-    // A job renders every page into its own metafile, and the shown page again.
+    // A job renders every page into its own metafile for the sheets, gives each page
+    // back the picture it had (the last one's portrait frame), and renders the shown
+    // page again.
     preview->Print();
     EXPECT_EQ(preview->CurrentMetafile(), first);
     EXPECT_EQ(preview->Pages()[20], last);
-    EXPECT_EQ(last->Width(), 7016);
+    EXPECT_EQ(last->Width(), 4960);
+    EXPECT_EQ(first->Width(), 7016);
     EXPECT_EQ(RecordsOf(*first, TMetaRecordKind::Rectangle).size(), 1u);
 
     // A render that cannot be done leaves the same object as it was.

@@ -154,6 +154,68 @@ TEST_F(PaintTest, WithoutShadowWidthTheSheetFillsThePaintBox)
     EXPECT_EQ(CountPixelsNot(image, Background()), 198 * 281);  // no background left
 }
 
+// The preview paints every pixel of its paint box itself, so the box does not fill the
+// background first: the same pixels as the paint over the background, with the backing
+// covered in a colour of its own in between, which shows where a pixel was missed.
+TEST_F(PaintTest, PaintingWithoutTheBackgroundFillGivesTheSamePixels)
+{
+    Make(WithMargins(100, 100, 100, 100));
+    TKsPreview& p = *preview_;
+    ASSERT_TRUE(p.PagePaintBox()->Opaque());
+    // Content over the sheet's border and in the middle.
+    p.CanvasBrush()->SetColor(clGreen);
+    p.CanvasPen()->SetColor(clGreen);
+    p.Rectangle(0, 0, 1000, 1000, ksPixels, false);
+    p.Ellipse(2000, 3000, 3000, 4000, ksPixels, true);
+
+    struct Case {
+        const char* name;
+        bool shadow;
+        int32_t width;
+        int32_t zoom;
+        TColor gutter;
+    };
+    for (const Case& c : {Case{"shadow, 25 %", true, 3, 25, clTeal}, Case{"no shadow", false, 3, 25, clTeal},
+                          Case{"wide shadow", true, 12, 25, RGB(10, 200, 90)},
+                          Case{"no shadow width", true, 0, 25, clTeal},
+                          Case{"wide, hidden, 100 %", false, 12, 100, clBtnFace},
+                          Case{"dark gutter", true, 5, 50, RGB(20, 20, 30)}}) {
+        SCOPED_TRACE(c.name);
+        p.SetShowShadow(c.shadow);
+        p.SetShadowWidth(c.width);
+        p.PagePanel()->SetColor(c.gutter);
+        p.PagePaintBox()->SetOpaque(false);
+        const QImage filled = Paint(c.zoom);
+        TCanvas* onBacking = p.PagePaintBox()->Canvas();
+        onBacking->Brush()->SetColor(clFuchsia);
+        onBacking->FillRect(Rect(0, 0, filled.width(), filled.height()));
+        ASSERT_NE(p.PagePaintBox()->BackingImage(), filled);
+        p.PagePaintBox()->SetOpaque(true);
+        const QImage opaque = Paint(c.zoom);
+        ASSERT_EQ(opaque.size(), filled.size());
+        EXPECT_TRUE(opaque == filled) << "the pixels differ";
+    }
+    // The continuous and facing views: the gaps between the sheets and the empty slot
+    // beside the first facing page too.
+    p.NewPage();
+    p.NewPage();
+    p.SetShowShadow(true);
+    p.SetShadowWidth(3);
+    for (const TKsViewMode mode : {ksContinuous, ksFacing}) {
+        SCOPED_TRACE(int(mode));
+        p.SetViewMode(mode);
+        p.PagePaintBox()->SetOpaque(false);
+        const QImage filled = Paint(25);
+        TCanvas* onBacking = p.PagePaintBox()->Canvas();
+        onBacking->Brush()->SetColor(clFuchsia);
+        onBacking->FillRect(Rect(0, 0, filled.width(), filled.height()));
+        p.PagePaintBox()->SetOpaque(true);
+        const QImage opaque = Paint(25);
+        ASSERT_EQ(opaque.size(), filled.size());
+        EXPECT_TRUE(opaque == filled) << "the pixels differ";
+    }
+}
+
 TEST_F(PaintTest, LeavesTheCanvasPenAtOnePixelAndCopyMode)
 {
     Make();

@@ -277,6 +277,71 @@ TEST_F(PrintJob, UncollatedCopiesPrintWhatTheDocumentHolds)
     EXPECT_EQ(pages, (std::vector<int>{3, 3, 2, 2, 1, 1}));
 }
 
+// A page picture as its frame and records, to tell whether a job changed it.
+QStringList Fingerprint(const TMetafile& page)
+{
+    QStringList out{QStringLiteral("%1 x %2").arg(page.Width()).arg(page.Height())};
+    for (const TMetaRecord& r : page.Records())
+        out << QStringLiteral("%1 %2,%3,%4,%5 %6,%7 %8")
+                   .arg(int(r.Kind))
+                   .arg(r.Box.Left)
+                   .arg(r.Box.Top)
+                   .arg(r.Box.Right)
+                   .arg(r.Box.Bottom)
+                   .arg(r.P1.X)
+                   .arg(r.P1.Y)
+                   .arg(r.Text);
+    return out;
+}
+
+TEST_F(PrintJob, EveryPageGetsBackThePictureItHadBeforeTheJob)
+{
+    // Page 1 drawn with Redraw; pages 2 and 3 without, so their pictures are the ones
+    // NewPage rendered (the header alone, "Page 2 of 2" and "Page 3 of 3"); then page 2
+    // shown, which renders its mark, and page 1 current again.
+    preview->Rectangle(MarkOf(1).Left, MarkOf(1).Top, MarkOf(1).Right, MarkOf(1).Bottom, ksPixels, true);
+    for (int p = 2; p <= 3; ++p) {
+        preview->NewPage();
+        const TRect m = MarkOf(p);
+        preview->Rectangle(m.Left, m.Top, m.Right, m.Bottom, ksPixels, false);
+    }
+    preview->SetCurrentPage(2);
+    preview->FirstPage();
+    ASSERT_EQ(PageOfPicture(*preview->Pages()[1]), 2);
+    ASSERT_EQ(PageOfPicture(*preview->Pages()[2]), 0);
+    const QStringList before[2] = {Fingerprint(*preview->Pages()[1]), Fingerprint(*preview->Pages()[2])};
+
+    struct Row {
+        const char* name;
+        bool collate;
+        int32_t copies;
+        TKsPagesPerSheet perSheet;  // two pages a sheet renders every page landscape
+        std::vector<int> order;
+    };
+    for (const Row& row : {Row{"collated", true, 2, ksOnePage, {1, 2, 3, 1, 2, 3}},
+                           Row{"uncollated", false, 2, ksOnePage, {3, 3, 2, 2, 1, 1}},
+                           Row{"two a sheet", true, 1, ksTwoPages, {1, 2, 3}}}) {
+        SCOPED_TRACE(row.name);
+        preview->SetCollate(row.collate);
+        preview->SetCopies(row.copies);
+        preview->SetPagesPerSheet(row.perSheet);
+        device->ClearLog();
+        preview->Print();
+        // The sheets have every page as the document holds it...
+        EXPECT_EQ(AllPages(*device), row.order);
+        for (const TMetafile& sheet : device->Sheets())
+            for (const Placement& p : PlacementsOn(sheet))
+                EXPECT_EQ(p.headerText, QStringLiteral("Page %1 of 3").arg(p.page));
+        // ...and the pages keep nothing of the job: each picture is the one it had.
+        EXPECT_EQ(Fingerprint(*preview->Pages()[1]), before[0]);
+        EXPECT_EQ(Fingerprint(*preview->Pages()[2]), before[1]);
+        // The current page is drawn afresh for the view, as after every job.
+        EXPECT_EQ(preview->CurrentMetafile(), preview->Pages()[0]);
+        EXPECT_EQ(PageOfPicture(*preview->Pages()[0]), 1);
+        EXPECT_EQ(preview->Pages()[0]->Width(), 4960);
+    }
+}
+
 struct HalfCase {
     int32_t printableHeight;  // portrait, so the landscape PageWidth
     int32_t half;

@@ -109,6 +109,21 @@ void DescribePage(int pageNo, std::vector<Primitive>& out)
     out.push_back(Text(kFolioLeft, kFolioTop, kFolioFont, QStringLiteral("Page %1").arg(pageNo)));
 }
 
+void TableMarks(const Primitive& table, std::vector<Primitive>& out)
+{
+    const double left = std::min(table.X1, table.X2), right = std::max(table.X1, table.X2);
+    const double top = std::min(table.Y1, table.Y2), bottom = std::max(table.Y1, table.Y2);
+    out.push_back(Box(Kind::Rectangle, left, top, right, bottom, *table.Pen, kNoFill));
+    for (int c = 1; c < table.Cols; ++c) {
+        const double x = left + (right - left) * c / table.Cols;
+        out.push_back(Box(Kind::Line, x, top, x, bottom, *table.Pen, kNoFill));
+    }
+    for (int r = 1; r < table.Rows; ++r) {
+        const double y = top + (bottom - top) * r / table.Rows;
+        out.push_back(Box(Kind::Line, left, y, right, y, *table.Pen, kNoFill));
+    }
+}
+
 std::vector<const FontStyle*> Fonts() { return {&kBodyFont, &kFolioFont}; }
 
 int PenPixels(const PenStyle& pen, int pixelsPerInch)

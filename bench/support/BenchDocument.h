@@ -52,11 +52,18 @@ struct Primitive {
 };
 
 inline constexpr int kPrimitivesPerPage = 58;
+// The drawing calls a page takes when the table is drawn as its lines (see TableMarks).
+inline constexpr int kCallsPerPage = 81;
 inline constexpr double kPaperWidthMm = 210;   // A4, portrait
 inline constexpr double kPaperHeightMm = 297;
 
 // Page pageNo (from 1) into out, replacing what it held; the same on every call.
 void DescribePage(int pageNo, std::vector<Primitive>& out);
+
+// A table as the marks it stands for, appended to out: the outer rectangle (unfilled),
+// then Cols - 1 vertical and Rows - 1 horizontal rules as lines, all with its pen. Both
+// sides of a comparison draw a table this way, so both make the same calls.
+void TableMarks(const Primitive& table, std::vector<Primitive>& out);
 
 // The fonts the document uses, for checking that both sides get the same face.
 std::vector<const FontStyle*> Fonts();

@@ -23,7 +23,16 @@ public:
 
     void DrawPage(const std::vector<Primitive>& page)
     {
-        for (const Primitive& p : page) Draw(p);
+        for (const Primitive& p : page) {
+            if (p.Shape != Kind::Table) {
+                Draw(p);
+                continue;
+            }
+            // The same calls as Qt's side makes for a table: a rectangle and its rules.
+            marks_.clear();
+            TableMarks(p, marks_);
+            for (const Primitive& mark : marks_) Draw(mark);
+        }
     }
 
 private:
@@ -39,7 +48,7 @@ private:
         case Kind::Rectangle: preview_.Rectangle(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
         case Kind::Ellipse: preview_.Ellipse(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
         case Kind::Line: preview_.Line(p.X1, p.Y1, p.X2, p.Y2, ksMillimeters, false); break;
-        case Kind::Table: preview_.Table(p.X1, p.Y1, p.X2, p.Y2, p.Rows, p.Cols, ksMillimeters, false); break;
+        case Kind::Table: break;  // drawn as its marks
         }
     }
 
@@ -74,9 +83,12 @@ private:
     const PenStyle* pen_ = nullptr;
     const BrushStyle* brush_ = nullptr;
     const FontStyle* font_ = nullptr;
+    std::vector<Primitive> marks_;
 };
 
 class KsPreviewSide : public PreviewSide {
+    static constexpr int kCornerInView = 11;  // Qt's 10 pixels and its frame
+
 public:
     const char* Name() const override { return "ours"; }
 
@@ -111,7 +123,19 @@ public:
         preview_->SetPrintProgressBox(false);
         preview_->Print();
     }
-    void SetZoom(int percent) override { preview_->SetZoom(percent); }
+    // After the zoom the view shows the current page's top-left corner where Qt's side
+    // puts it, 10 pixels into the view, as far as the scroll range allows: the preview
+    // keeps its relative scroll position, and the page's place where it was centred,
+    // so zooming in from 50 % would otherwise show the sheet's corner far into the view.
+    void SetZoom(int percent) override
+    {
+        preview_->SetZoom(percent);
+        const QPoint corner = SheetCornerOnScreen();
+        TControlScrollBar* h = preview_->HorzScrollBar();
+        TControlScrollBar* v = preview_->VertScrollBar();
+        if (h->IsScrollBarVisible()) h->SetPosition(h->Position() + corner.x() - kCornerInView);
+        if (v->IsScrollBarVisible()) v->SetPosition(v->Position() + corner.y() - kCornerInView);
+    }
 
     void FirstPage() override { preview_->FirstPage(); }
     int CurrentPage() const override { return preview_->CurrentPage(); }
@@ -119,6 +143,10 @@ public:
     double SheetWidthOnScreen() const override
     {
         return preview_->PagePaintBox()->Width() - preview_->ShadowWidth();
+    }
+    QPoint SheetCornerOnScreen() const override
+    {
+        return preview_->PagePaintBox()->mapTo(preview_.get(), QPoint(0, 0));
     }
     QString PrinterSummary() const override
     {

@@ -7,6 +7,7 @@
 // 600 dpi: ours the built-in "Print to PDF" device as the application's printer,
 // Qt's a QPrinter built with the side (outside any timed step).
 
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,9 @@ public:
     // Width of the sheet on the screen, in pixels, to check that both sides show it
     // at the same size.
     virtual double SheetWidthOnScreen() const = 0;
+    // Where the sheet's top-left corner is in Widget(), to check that both sides show
+    // the same region of the page.
+    virtual QPoint SheetCornerOnScreen() const = 0;
     // The printer as its side sees it: kind, resolution, sheet, origin.
     virtual QString PrinterSummary() const = 0;
     virtual void Close() = 0;  // destroys the preview
@@ -62,3 +66,7 @@ private:
 std::unique_ptr<PreviewSide> MakeKsPreviewSide();
 // Qt's: QPrintPreviewWidget on its own PDF QPrinter.
 std::unique_ptr<PreviewSide> MakeQtPreviewSide();
+// The floor: a bare widget of the same size that fills one image when built and blits
+// it at every paint; a page or zoom change only asks for that paint. What a step costs
+// a widget that does no work of its own. It does not print.
+std::unique_ptr<PreviewSide> MakeFloorSide();

@@ -9,12 +9,16 @@
 #include "graphics/Screen.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QScrollBar>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -69,21 +73,12 @@ private:
         }
     }
 
-    // The outer rectangle, then Cols - 1 vertical and Rows - 1 horizontal rules.
+    // The same calls as ours makes for a table: a rectangle and its rules.
     void DrawTable(const Primitive& p)
     {
-        Apply(p.Pen, nullptr);
-        Apply(*p.Brush);
-        const QRectF box = Box(p);
-        painter_.drawRect(box);
-        for (int c = 1; c < p.Cols; ++c) {
-            const double x = box.left() + box.width() * c / p.Cols;
-            painter_.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-        }
-        for (int r = 1; r < p.Rows; ++r) {
-            const double y = box.top() + box.height() * r / p.Rows;
-            painter_.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
-        }
+        marks_.clear();
+        TableMarks(p, marks_);
+        for (const Primitive& mark : marks_) Draw(mark);
     }
 
     struct Font {
@@ -133,6 +128,7 @@ private:
     const PenStyle* pen_ = nullptr;
     const FontStyle* textPen_ = nullptr;
     const BrushStyle* brush_ = nullptr;
+    std::vector<Primitive> marks_;
 };
 
 void PaintDocument(QPrinter* printer, int pages)
@@ -188,17 +184,32 @@ public:
 
     // Qt scales its page (in printer pixels) by the factor times the widget's dpi over
     // the printer's; ours by the percentage times the screen's over the printer's.
+    // After the zoom the view shows the current page's top-left corner, 10 pixels in,
+    // where Qt's own page change puts it and where ours shows it: both sides show the
+    // same region of the page at every zoom.
     void SetZoom(int percent) override
     {
         widget_->setZoomFactor(percent / 100.0 * KsPlatform::Screen->PixelsPerInch() / widget_->logicalDpiY());
+        if (QGraphicsView* view = View(); const QGraphicsItem* page = CurrentPageItem()) {
+            const QPointF at = view->transform().map(page->pos());
+            view->verticalScrollBar()->setValue(int(at.y()) - 10);
+            view->horizontalScrollBar()->setValue(int(at.x()) - 10);
+        }
     }
 
     void FirstPage() override { widget_->setCurrentPage(1); }
     int CurrentPage() const override { return widget_->currentPage(); }
     QWidget* Widget() const override { return widget_.get(); }
+    QPoint SheetCornerOnScreen() const override
+    {
+        QGraphicsView* view = View();
+        const QGraphicsItem* page = CurrentPageItem();
+        if (!view || !page) return {};
+        return view->viewport()->mapTo(widget_.get(), view->mapFromScene(page->pos()));
+    }
     double SheetWidthOnScreen() const override
     {
-        const auto* view = widget_->findChild<QGraphicsView*>();
+        const auto* view = View();
         const double paper = printer_.pageLayout().fullRectPixels(printer_.resolution()).width();
         return view ? view->transform().m11() * paper : 0;
     }
@@ -217,6 +228,22 @@ public:
     void Close() override { widget_.reset(); }
 
 private:
+    QGraphicsView* View() const { return widget_ ? widget_->findChild<QGraphicsView*>() : nullptr; }
+    // The pages are the scene's top-level items, one under the other.
+    const QGraphicsItem* CurrentPageItem() const
+    {
+        QGraphicsView* view = View();
+        if (!view || !view->scene()) return nullptr;
+        std::vector<const QGraphicsItem*> pages;
+        for (const QGraphicsItem* item : view->scene()->items())
+            if (!item->parentItem()) pages.push_back(item);
+        std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+            return a->pos().y() < b->pos().y() || (a->pos().y() == b->pos().y() && a->pos().x() < b->pos().x());
+        });
+        const int at = widget_->currentPage() - 1;
+        return at >= 0 && at < int(pages.size()) ? pages[size_t(at)] : nullptr;
+    }
+
     QPrinter printer_{QPrinter::HighResolution};
     std::unique_ptr<QPrintPreviewWidget> widget_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The side-by-side run: its options, what one scale measures, and the report.
 
+#include <QPoint>
 #include <QString>
 
 #include <map>
@@ -27,9 +28,10 @@ struct Sample {
     double Total() const { return Action + Events + Grab; }
 };
 
-// The samples of one step, ours and Qt's in the order they ran.
+// The samples of one step, each side's in the order they ran; the i-th of each side
+// ran next to one another. Floor is empty for the print (its floor is Straight).
 struct StepRuns {
-    std::vector<Sample> Ours, Qt;
+    std::vector<Sample> Ours, Qt, Floor;
 };
 
 struct MemoryRun {
@@ -50,6 +52,8 @@ struct ScaleResult {
     MemoryRuns Memory;
     // Sheet width on screen, ours and Qt's, at the build zoom, 200 % and 50 %.
     double SheetOurs[3] = {}, SheetQt[3] = {};
+    // Where the sheet's corner is in each widget then: the same region on both sides.
+    QPoint CornerOurs[3], CornerQt[3];
     // The same pages printed straight with QPainter, no preview; and the sizes of the
     // last PDF files: ours, Qt's, straight.
     std::vector<Sample> Straight;
@@ -62,14 +66,16 @@ inline constexpr const char* kStepOrder[] = {"build + show page 1", "page change
                                              kPrintStep};
 inline constexpr int kMaxEventRounds = 50;
 
-// Every step of one scale on both sides, interleaved, then the memory runs.
-ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide& qt);
+// Every step of one scale on the three sides, interleaved, then the memory runs.
+ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide& qt, PreviewSide& floor);
 // Steps whose events had not settled after kMaxEventRounds, so far.
 int UnsettledSteps();
 // The body of a --memory-child process: prints the readings for the parent.
 int RunMemoryChild(const std::string& sideName, int pages, int zoom);
 
 void PrintSetting(const Options& o, const PreviewSide& ours, const PreviewSide& qt);
+// The compiler's optimisation of this build, as the build passed it ("-O2").
+const char* BuildOptimisation();
 void PrintScale(const Options& o, const ScaleResult& r);
 void PrintGrowth(const std::vector<ScaleResult>& results);
 

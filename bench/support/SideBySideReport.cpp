@@ -36,19 +36,36 @@ std::vector<double> PairRatios(const std::vector<double>& ours, const std::vecto
     return out;
 }
 
+// Ratio of the medians, and the interquartile range of the ratios of neighbouring runs.
+struct Ratio {
+    double Medians = 0, Q1 = 0, Q3 = 0;
+};
+Ratio RatioOf(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const Summary sa = Measure::Summarize(a), sb = Measure::Summarize(b);
+    const Summary p = Measure::Summarize(PairRatios(a, b));
+    return {sb.Median > 0 ? sa.Median / sb.Median : 0, p.Q1, p.Q3};
+}
+
 void PrintTimes(const ScaleResult& r)
 {
-    std::printf("\nTime a step, milliseconds (action + events until idle + grab)\n");
-    std::printf("%-20s %4s | %9s %19s %19s | %9s %19s %19s | %8s %13s\n", "step", "runs", "ours", "IQR", "min - max",
-                "Qt's", "IQR", "min - max", "ours/Qt", "pairs IQR");
+    std::printf("\nTime a step, milliseconds (action + events until idle + grab); the floor is a bare widget\n"
+                "that blits one ready image a paint; a print's, the same pages drawn straight with QPainter\n");
+    std::printf("%-20s %4s | %8s %15s %15s | %8s %15s %15s | %7s %11s | %6s %11s | %6s %11s | %6s %11s\n", "step",
+                "runs", "ours", "IQR", "min - max", "Qt's", "IQR", "min - max", "floor", "IQR", "ours/Qt",
+                "pairs IQR", "ours/fl", "pairs IQR", "Qt/fl", "pairs IQR");
     for (const char* name : kStepOrder) {
         const StepRuns& runs = r.Steps.at(name);
-        const std::vector<double> ours = Totals(runs.Ours), qt = Totals(runs.Qt);
-        const Summary a = Measure::Summarize(ours), b = Measure::Summarize(qt);
-        const Summary p = Measure::Summarize(PairRatios(ours, qt));
-        std::printf("%-20s %4d | %9.2f %9.2f-%-9.2f %9.2f-%-9.2f | %9.2f %9.2f-%-9.2f %9.2f-%-9.2f | %8.2f %6.2f-%-6.2f\n",
+        // A print's floor is the same pages drawn straight onto a PDF QPrinter.
+        const std::vector<double> ours = Totals(runs.Ours), qt = Totals(runs.Qt),
+                                  floor = Totals(name == std::string(kPrintStep) ? r.Straight : runs.Floor);
+        const Summary a = Measure::Summarize(ours), b = Measure::Summarize(qt), f = Measure::Summarize(floor);
+        const Ratio oq = RatioOf(ours, qt), of = RatioOf(ours, floor), qf = RatioOf(qt, floor);
+        std::printf("%-20s %4d | %8.2f %7.2f-%-7.2f %7.2f-%-7.2f | %8.2f %7.2f-%-7.2f %7.2f-%-7.2f | %7.2f "
+                    "%5.2f-%-5.2f | %7.2f %5.2f-%-5.2f | %7.2f %5.2f-%-5.2f | %6.2f %5.2f-%-5.2f\n",
                     name, a.Count, Ms(a.Median), Ms(a.Q1), Ms(a.Q3), Ms(a.Min), Ms(a.Max), Ms(b.Median), Ms(b.Q1),
-                    Ms(b.Q3), Ms(b.Min), Ms(b.Max), b.Median > 0 ? a.Median / b.Median : 0, p.Q1, p.Q3);
+                    Ms(b.Q3), Ms(b.Min), Ms(b.Max), Ms(f.Median), Ms(f.Q1), Ms(f.Q3), oq.Medians, oq.Q1, oq.Q3,
+                    of.Medians, of.Q1, of.Q3, qf.Medians, qf.Q1, qf.Q3);
     }
 
     // The same pages drawn straight onto a PDF QPrinter: what printing costs with no
@@ -74,10 +91,14 @@ void PrintTimes(const ScaleResult& r)
         auto median = [](const std::vector<Sample>& s, double Sample::* part) {
             return Ms(Measure::Summarize(Totals(s, part)).Median);
         };
-        std::printf("%-20s ours %9.2f / %8.2f / %7.2f    Qt's %9.2f / %8.2f / %7.2f\n", name,
+        std::printf("%-20s ours %9.2f / %8.2f / %7.2f    Qt's %9.2f / %8.2f / %7.2f", name,
                     median(runs.Ours, &Sample::Action), median(runs.Ours, &Sample::Events),
                     median(runs.Ours, &Sample::Grab), median(runs.Qt, &Sample::Action),
                     median(runs.Qt, &Sample::Events), median(runs.Qt, &Sample::Grab));
+        if (!runs.Floor.empty())
+            std::printf("    floor %6.2f / %6.2f / %6.2f", median(runs.Floor, &Sample::Action),
+                        median(runs.Floor, &Sample::Events), median(runs.Floor, &Sample::Grab));
+        std::printf("\n");
     }
 }
 
@@ -97,8 +118,8 @@ void PrintMemory(const ScaleResult& r)
     std::printf("\nMemory growth over the build, MiB (a fresh process a run, %d a side; peak %s)\n",
                 int(std::max(m.Ours.size(), m.Qt.size())),
                 peakReset ? "over VmRSS before the build" : "over the warm-up's peak: no reset here");
-    std::printf("%-26s | %9s %19s %9s | %9s %19s %9s | %8s\n", "reading", "ours", "min - max", "B/prim", "Qt's",
-                "min - max", "B/prim", "ours/Qt");
+    std::printf("%-26s | %9s %19s %9s | %9s %19s %9s | %8s\n", "reading", "ours", "min - max", "B/call", "Qt's",
+                "min - max", "B/call", "ours/Qt");
     // Without spread for a row derived from medians.
     auto row = [](const char* label, const Summary& a, const Summary& b, double primitives, bool spread = true) {
         auto range = [spread](const Summary& s) {
@@ -113,7 +134,7 @@ void PrintMemory(const ScaleResult& r)
                     a.Median / primitives, MiB(b.Median), range(b).c_str(), b.Median / primitives,
                     b.Median > 0 ? a.Median / b.Median : 0);
     };
-    const double primitives = double(r.Pages) * BenchDocument::kPrimitivesPerPage;
+    const double primitives = double(r.Pages) * BenchDocument::kCallsPerPage;
     const Summary rssOurs = MemorySummary(m.Ours, &MemoryRun::RssGrowth);
     const Summary rssQt = MemorySummary(m.Qt, &MemoryRun::RssGrowth);
     row("VmRSS", rssOurs, rssQt, primitives);
@@ -121,13 +142,13 @@ void PrintMemory(const ScaleResult& r)
         primitives);
     const Summary oneOurs = MemorySummary(m.OursOnePage, &MemoryRun::RssGrowth);
     const Summary oneQt = MemorySummary(m.QtOnePage, &MemoryRun::RssGrowth);
-    row("VmRSS, a 1-page document", oneOurs, oneQt, BenchDocument::kPrimitivesPerPage);
+    row("VmRSS, a 1-page document", oneOurs, oneQt, BenchDocument::kCallsPerPage);
     // What the other pages add: the medians above less the one-page medians.
     if (r.Pages > 1) {
         Summary a, b;
         a.Median = rssOurs.Median - oneOurs.Median;
         b.Median = rssQt.Median - oneQt.Median;
-        row("VmRSS, the other pages", a, b, double(r.Pages - 1) * BenchDocument::kPrimitivesPerPage, false);
+        row("VmRSS, the other pages", a, b, double(r.Pages - 1) * BenchDocument::kCallsPerPage, false);
     }
     // The print job in the same processes, over VmRSS of the built preview: what stays
     // after it, and the peak while it ran.
@@ -143,11 +164,17 @@ void PrintMemory(const ScaleResult& r)
 
 void PrintScale(const Options& o, const ScaleResult& r)
 {
-    std::printf("\n=== N = %d pages, %d primitives (%d a page) ===\n", r.Pages,
-                r.Pages * BenchDocument::kPrimitivesPerPage, BenchDocument::kPrimitivesPerPage);
+    std::printf("\n=== N = %d pages, %d drawing calls a side (%d a page: %d primitives, the table as its lines) ===\n",
+                r.Pages, r.Pages * BenchDocument::kCallsPerPage, BenchDocument::kCallsPerPage,
+                BenchDocument::kPrimitivesPerPage);
     std::printf("Sheet width on screen, px (ours / Qt's): at %d %% %.1f / %.1f, at 200 %% %.1f / %.1f, "
                 "at 50 %% %.1f / %.1f\n",
                 o.Zoom, r.SheetOurs[0], r.SheetQt[0], r.SheetOurs[1], r.SheetQt[1], r.SheetOurs[2], r.SheetQt[2]);
+    std::printf("Sheet corner in the widget, px (ours / Qt's): at %d %% (%d, %d) / (%d, %d), at 200 %% (%d, %d) / "
+                "(%d, %d), at 50 %% (%d, %d) / (%d, %d)\n",
+                o.Zoom, r.CornerOurs[0].x(), r.CornerOurs[0].y(), r.CornerQt[0].x(), r.CornerQt[0].y(),
+                r.CornerOurs[1].x(), r.CornerOurs[1].y(), r.CornerQt[1].x(), r.CornerQt[1].y(), r.CornerOurs[2].x(),
+                r.CornerOurs[2].y(), r.CornerQt[2].x(), r.CornerQt[2].y());
     PrintTimes(r);
     PrintMemory(r);
 }
@@ -189,11 +216,20 @@ void PrintGrowth(const std::vector<ScaleResult>& results)
         return MiB(
             MemorySummary(ours ? r.Memory.OursPrint : r.Memory.QtPrint, &MemoryRun::SampledPeakGrowth).Median);
     });
-    const double toBytesPerPrimitive = 1024.0 * 1024.0 * per1000 / (1000.0 * BenchDocument::kPrimitivesPerPage);
+    const double toBytesPerPrimitive = 1024.0 * 1024.0 * per1000 / (1000.0 * BenchDocument::kCallsPerPage);
     const double ours = (rss(hi, true) - rss(lo, true)) * toBytesPerPrimitive;
     const double qt = (rss(hi, false) - rss(lo, false)) * toBytesPerPrimitive;
-    std::printf("%-22s ours %.0f B a primitive, Qt's %.0f B, ours / Qt's %.2f\n", "  the slope of it", ours, qt,
+    std::printf("%-22s ours %.0f B a drawing call, Qt's %.0f B, ours / Qt's %.2f\n", "  the slope of it", ours, qt,
                 qt > 0 ? ours / qt : 0);
+}
+
+const char* BuildOptimisation()
+{
+#ifdef KS_BENCH_OPTIMISATION
+    return KS_BENCH_OPTIMISATION;
+#else
+    return "flags not recorded";
+#endif
 }
 
 void PrintSetting(const Options& o, const PreviewSide& ours, const PreviewSide& qt)
@@ -216,6 +252,7 @@ void PrintSetting(const Options& o, const PreviewSide& ours, const PreviewSide& 
         std::printf("Font \"%s\" %d pt: ours %s, Qt's %s%s\n", font->Name, font->Points, qPrintable(ours),
                     qPrintable(qt), ours == qt ? "" : "  <-- DIFFERENT FACES");
     }
+    std::printf("Built with %s (Qt's libraries: the distribution's -O2)\n", BuildOptimisation());
     std::printf("Load average at start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace SideBySide {
 namespace {
@@ -100,24 +101,39 @@ void SaveGrab(const Options& o, PreviewSide& side, int pages, const char* what)
 {
     if (o.PngDir.isEmpty()) return;
     const QString file = QDir(o.PngDir).filePath(
-        QStringLiteral("%1_%2_%3.png").arg(side.Name() == std::string("ours") ? "ours" : "qt").arg(pages).arg(what));
+        QStringLiteral("%1_%2_%3.png")
+            .arg(side.Name() == std::string("Qt's") ? "qt" : side.Name())
+            .arg(pages)
+            .arg(what));
     if (!Measure::GrabToFile(side.Widget(), qPrintable(file)))
         std::fprintf(stderr, "could not write %s\n", qPrintable(file));
 }
 
-// Turns the page on both sides, going back to page 1 (untimed) at the end.
-void NextPageBoth(PreviewSide& ours, PreviewSide& qt, int pages, StepRuns* runs)
+// The sides in the order they run in round i: each round starts one further on, so
+// no side always runs right after the same other side's step.
+std::vector<PreviewSide*> InTurn(const std::vector<PreviewSide*>& sides, int round)
 {
-    if (ours.CurrentPage() >= pages) {
-        ours.FirstPage();
-        qt.FirstPage();
+    std::vector<PreviewSide*> out;
+    const size_t n = sides.size();
+    for (size_t k = 0; k < n; ++k) out.push_back(sides[(size_t(round) + k) % n]);
+    return out;
+}
+
+std::vector<Sample>& RunsOf(StepRuns& runs, const PreviewSide* side, const PreviewSide* ours, const PreviewSide* qt)
+{
+    return side == ours ? runs.Ours : side == qt ? runs.Qt : runs.Floor;
+}
+
+// Turns the page on every side, going back to page 1 (untimed) at the end.
+void NextPageAll(const std::vector<PreviewSide*>& sides, int round, int pages, StepRuns* runs)
+{
+    if (sides.front()->CurrentPage() >= pages) {
+        for (PreviewSide* side : sides) side->FirstPage();
         Measure::ProcessUntilIdle();
     }
-    const Sample a = Timed(ours, [&] { ours.NextPage(); });
-    const Sample b = Timed(qt, [&] { qt.NextPage(); });
-    if (runs) {
-        runs->Ours.push_back(a);
-        runs->Qt.push_back(b);
+    for (PreviewSide* side : InTurn(sides, round)) {
+        const Sample s = Timed(*side, [&] { side->NextPage(); });
+        if (runs) RunsOf(*runs, side, sides[0], sides[1]).push_back(s);
     }
 }
 
@@ -171,11 +187,11 @@ int RunMemoryChild(const std::string& sideName, int pages, int zoom)
     return 0;
 }
 
-ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide& qt)
+ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide& qt, PreviewSide& floor)
 {
     ScaleResult r;
     r.Pages = pages;
-    PreviewSide* sides[] = {&ours, &qt};
+    const std::vector<PreviewSide*> sides = {&ours, &qt, &floor};
 
     // Warm-up: every step once on each side, on a document of at most 200 pages.
     const int warmPages = std::min(pages, 200);
@@ -193,36 +209,41 @@ ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide
 
     StepRuns& build = r.Steps[kStepOrder[0]];
     for (int i = 0; i < o.Repeat; ++i) {
-        for (PreviewSide* side : sides) {
+        for (PreviewSide* side : InTurn(sides, i)) {
             const Sample s = Timed(*side, [&] { side->Build(pages, o.Zoom); });
-            (side == &ours ? build.Ours : build.Qt).push_back(s);
+            RunsOf(build, side, &ours, &qt).push_back(s);
             side->Close();
             Measure::ProcessUntilIdle();
         }
     }
 
-    // Page and zoom changes on one document a side, both shown.
+    // Page and zoom changes on one document a side, all shown.
     for (PreviewSide* side : sides) Timed(*side, [&] { side->Build(pages, o.Zoom); });
     r.SheetOurs[0] = ours.SheetWidthOnScreen();
     r.SheetQt[0] = qt.SheetWidthOnScreen();
-    for (int i = 0; i < 3; ++i) NextPageBoth(ours, qt, pages, nullptr);
+    for (int i = 0; i < 3; ++i) NextPageAll(sides, i, pages, nullptr);
+    r.CornerOurs[0] = ours.SheetCornerOnScreen();
+    r.CornerQt[0] = qt.SheetCornerOnScreen();
     StepRuns& page = r.Steps[kStepOrder[1]];
-    for (int i = 0; i < o.Steps; ++i) NextPageBoth(ours, qt, pages, &page);
+    for (int i = 0; i < o.Steps; ++i) NextPageAll(sides, i, pages, &page);
 
     StepRuns& zoomIn = r.Steps[kStepOrder[2]];
     StepRuns& zoomOut = r.Steps[kStepOrder[3]];
     for (int i = 0; i < o.Steps; ++i) {
         const int zoom = i % 2 == 0 ? 200 : 50;
         StepRuns& runs = zoom == 200 ? zoomIn : zoomOut;
-        runs.Ours.push_back(Timed(ours, [&] { ours.SetZoom(zoom); }));
-        runs.Qt.push_back(Timed(qt, [&] { qt.SetZoom(zoom); }));
+        // Each zoom's rounds alternate the order too.
+        for (PreviewSide* side : InTurn(sides, i / 2))
+            RunsOf(runs, side, &ours, &qt).push_back(Timed(*side, [&] { side->SetZoom(zoom); }));
         const int slot = zoom == 200 ? 1 : 2;
         r.SheetOurs[slot] = ours.SheetWidthOnScreen();
         r.SheetQt[slot] = qt.SheetWidthOnScreen();
+        r.CornerOurs[slot] = ours.SheetCornerOnScreen();
+        r.CornerQt[slot] = qt.SheetCornerOnScreen();
     }
 
     // Every page to a PDF file, the documents as built: ours, Qt's, and the same pages
-    // drawn straight with QPainter; one untimed round first.
+    // drawn straight with QPainter (the print's floor), in turns; one untimed round first.
     QTemporaryDir dir;
     const QDir into(o.PdfDir.isEmpty() ? dir.path() : o.PdfDir);
     const QString files[3] = {into.filePath(QStringLiteral("ours_%1.pdf").arg(pages)),
@@ -230,18 +251,21 @@ ScaleResult RunScale(const Options& o, int pages, PreviewSide& ours, PreviewSide
                               into.filePath(QStringLiteral("straight_%1.pdf").arg(pages))};
     StraightPrinter straight;
     StepRuns& print = r.Steps[kPrintStep];
+    const std::function<void()> jobs[3] = {[&] { ours.PrintToFile(files[0]); }, [&] { qt.PrintToFile(files[1]); },
+                                           [&] { straight.Print(files[2], pages); }};
     for (int i = 0; i <= o.PrintRuns; ++i) {
-        const Sample a = TimedPrint([&] { ours.PrintToFile(files[0]); });
-        const Sample b = TimedPrint([&] { qt.PrintToFile(files[1]); });
-        const Sample c = TimedPrint([&] { straight.Print(files[2], pages); });
+        Sample samples[3];
+        for (int k = 0; k < 3; ++k) {
+            const int job = (i + k) % 3;
+            samples[job] = TimedPrint(jobs[job]);
+        }
         if (i == 0) continue;
-        print.Ours.push_back(a);
-        print.Qt.push_back(b);
-        r.Straight.push_back(c);
+        print.Ours.push_back(samples[0]);
+        print.Qt.push_back(samples[1]);
+        r.Straight.push_back(samples[2]);
     }
     for (int i = 0; i < 3; ++i) r.PdfBytes[i] = QFileInfo(files[i]).size();
-    ours.Close();
-    qt.Close();
+    for (PreviewSide* side : sides) side->Close();
     Measure::ProcessUntilIdle();
 
     for (int i = 0; i < o.MemoryRuns; ++i) {

@@ -121,11 +121,31 @@ void TKsPreview::Print()
     };
     const auto cancelled = [&] { return d->cancelRequested_ || (form && form->Cancelled); };
 
+    // The job draws each page afresh for its sheets and then gives the page back the
+    // picture it had before (none for a page never shown): a print keeps nothing of the
+    // pages it passes through, and a page's picture is as the job found it. The job's
+    // picture of a page stays until the job moves on or ends, since the view may paint
+    // the current page while events run after a placement.
+    TMetafile kept;        // the picture the passing page had before the job
+    int32_t passing = -1;  // the page whose own picture is in kept, or -1
+    const auto giveBack = [&] {
+        if (passing < 0) return;
+        const size_t index = size_t(passing);
+        passing = -1;
+        if (index < d->pages_.size()) {
+            TMetafile* page = d->pages_[index].get();
+            page->SwapRecords(kept);
+            page->SetWidth(kept.Width());
+            page->SetHeight(kept.Height());
+        }
+        kept.SetRecords({});  // the job's picture of the page goes
+    };
     // The page the host had, rendered again for the printer's own orientation (a job
     // with two pages per sheet rebuilt it for the landscape sheet), without
     // OnPageChange: its number is the one the host already shows. A preview first shown
     // during the job gets its first layout pass now, for that sheet.
     const auto restorePage = [&] {
+        giveBack();
         d->currentPage_ = savedPage;
         RenderPage(true);
         if (!d->laidOut_ && isVisible()) d->ApplyLayout(d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_));
@@ -200,6 +220,12 @@ void TKsPreview::Print()
     // A page of the job made current and rendered; a report of a part that could not be
     // drawn may let events run.
     const auto render = [&](int32_t index) {
+        giveBack();
+        TMetafile* page = d->pages_[size_t(index)].get();
+        kept.SetWidth(page->Width());
+        kept.SetHeight(page->Height());
+        kept.SwapRecords(*page);
+        passing = index;
         d->currentPage_ = index + 1;
         RenderPage(false);
         return gone();

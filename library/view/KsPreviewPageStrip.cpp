@@ -310,6 +310,10 @@ void TKsPreviewPrivate::PaintStrip()
     TCanvas* canvas = pagePaintBox_->Canvas();
     const QRect sight = pagePaintBox_->UnclippedRect();
     if (sight.isEmpty()) return;
+    // The paint box does not fill its background: the gaps between the sheets and an
+    // empty slot (left of the first page facing) take the gutter's colour here.
+    canvas->Brush()->SetColor(pagePanel_->EffectiveColor());
+    canvas->FillRect(Rect(sight.left(), sight.top(), sight.right() + 1, sight.bottom() + 1));
     const TLayout& l = strip_;
     const int64_t slotWidth = SlotWidth(l);
     const int64_t slotHeight = SlotHeight(l);

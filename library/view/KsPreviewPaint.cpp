@@ -79,6 +79,13 @@ void TKsPreviewPrivate::PaintSheet(TCanvas* canvas, int64_t X, int64_t Y, int64_
     const auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     const TRect r = Rect(fit(X), fit(Y), fit(X + right), fit(Y + bottom));
 
+    // The paint box does not fill its background (it is opaque): the strips right of
+    // and below the sheet take the gutter's colour here, the rest of the box is the
+    // sheet's, and the shadow, when shown, is drawn over the strips.
+    canvas->Brush()->SetColor(pagePanel_->EffectiveColor());
+    canvas->FillRect(box(right, 0, right + sw, bottom + sw));
+    canvas->FillRect(box(0, bottom, right, bottom + sw));
+
     // Sheet. Setting the brush colour also makes a clear brush solid again.
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(clBlack);

@@ -48,6 +48,7 @@ struct TPaintBox::Impl {
     bool dirty = true;  // the next paint event runs OnPaint on everything it backs
     bool allocationReported = false;  // one report per run of failed allocations
     bool painting = false;
+    bool opaque = false;  // OnPaint covers every pixel: no background fill under it
     TCanvasSurface* paintSurface = nullptr;  // the paint in progress
     QWidget* watched = nullptr;              // the parent followed for alClient
     std::unique_ptr<LiveSurface> live;
@@ -276,6 +277,15 @@ bool TPaintBox::UpdateBacking(QRegion& toPaint)
     return true;
 }
 
+bool TPaintBox::Opaque() const { return d_->opaque; }
+
+void TPaintBox::SetOpaque(bool v)
+{
+    if (d_->opaque == v) return;
+    d_->opaque = v;
+    Invalidate();
+}
+
 void TPaintBox::RunPaint(const QRegion& area)
 {
     Impl& d = *d_;
@@ -284,7 +294,7 @@ void TPaintBox::RunPaint(const QRegion& area)
     QPainter painter(&d.image);
     painter.translate(-d.backed.topLeft());
     painter.setClipRegion(area);
-    painter.fillRect(area.boundingRect(), ToQColor(BackgroundOf(parentWidget())));
+    if (!d.opaque) painter.fillRect(area.boundingRect(), ToQColor(BackgroundOf(parentWidget())));
     RunOnPaint(painter);
 }
 

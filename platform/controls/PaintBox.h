@@ -44,6 +44,10 @@ public:
     // into the backing image and shows the change at once.
     TCanvas* Canvas();
     void Invalidate();  // schedules a paint that runs OnPaint
+    // Whether OnPaint covers every pixel of the box, so that a paint into the backing
+    // need not fill the background under it first (false unless set).
+    bool Opaque() const;
+    void SetOpaque(bool v);
     int32_t Width() const { return width(); }
     int32_t Height() const { return height(); }
     TAlign Align() const { return align_; }

@@ -261,11 +261,10 @@ void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, 
 {
     // The pixels come in drawing order, where neighbours on a row (a flat stroke) or
     // on a column (a steep one) follow each other: each stretch of them is one run,
-    // found in one pass without sorting.
-    std::vector<QPoint> points;
-    // On a device of another pixel ratio a cosmetic point covers one device pixel,
-    // not one pixel of the drawing: everything is filled there, at its full size.
-    const bool scaled = p.device() && p.device()->devicePixelRatio() != 1;
+    // found in one pass without sorting. Every run is a whole-pixel rectangle, and all
+    // of them are filled in one call with the brush alone: a cosmetic point per pixel
+    // went through the stroker for each, and covered the same pixels.
+    std::vector<QRect> runs;
     const size_t n = pixels.size();
     for (size_t i = 0; i < n;) {
         const QPoint first = pixels[i];
@@ -279,20 +278,14 @@ void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, 
         const QRect run(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
                         QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
         if (covered) *covered += run;
-        if (j - i >= 4 || scaled)
-            p.fillRect(run, colour);
-        else
-            points.insert(points.end(), pixels.begin() + ptrdiff_t(i), pixels.begin() + ptrdiff_t(j));
+        runs.push_back(run);
         i = j;
     }
-    if (points.empty()) return;
+    if (runs.empty()) return;
     p.save();
-    QPen pen(colour);
-    pen.setWidth(1);
-    pen.setCosmetic(true);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPoints(points.data(), int(points.size()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(runs.data(), int(runs.size()));
     p.restore();
 }
 

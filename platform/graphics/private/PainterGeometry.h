@@ -89,8 +89,8 @@ std::vector<QRect> Runs(std::vector<QPoint> pixels);
 void SplitByPattern(const TPixelPath& path, const std::vector<int>& pattern, std::vector<QPoint>& on,
                     std::vector<QPoint>& off);
 // Paints distinct pixels, given in drawing order, in a colour: stretches of row or
-// column neighbours that follow each other are runs; runs of a few pixels or more are
-// rectangles, the rest points of a one-pixel cosmetic pen (one call for all of them).
+// column neighbours that follow each other are runs, each a rectangle, all filled in
+// one call with the brush alone.
 void PaintPixels(QPainter& p, std::vector<QPoint> pixels, const QColor& colour, QRegion* covered);
 // Paints a one-pixel pixel path in the pen (and the gaps of a styled pen in a solid
 // brush). Returns the region covered when asked, for fills that must leave it alone.
