@@ -21,6 +21,11 @@ public:
 
     KsPlatform::TColor MarginColor() const { return marginColor_; }
     void SetMarginColor(KsPlatform::TColor Value);
+    void SetMarginColor(Qt::GlobalColor Value);
+    void SetMarginColor(const QColor& Value);
+    template <class T>
+        requires KsPlatform::NotAColor<T>
+    void SetMarginColor(T) = delete;
     bool ShowMargins() const { return showMargins_; }
     void SetShowMargins(bool Value);
 
