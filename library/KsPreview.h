@@ -8,6 +8,10 @@
 // created and called on the GUI thread only (the QApplication's). Debug builds check
 // that at construction and at the main operations (KsPlatform::AssertGuiThread).
 //
+// The public class holds the API alone; its state and the helpers behind the
+// operations are TKsPreviewPrivate's (KsPreview_p.h, not installed), so a release can
+// change them without changing this class's size or layout.
+//
 // The implementation is split by concern, in the library's rooms:
 //   KsPreview.cpp                     construction, destruction, Loaded, the simple
 //                                     setters
@@ -45,22 +49,20 @@
 #include "printing/Printer.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <iterator>
 #include <memory>
-#include <vector>
 
 // TKsMargin (KsMargins.h): the margin-outline settings, constructed as
 // TKsMargin(TKsPreview* Preview), with MarginColor()/SetMarginColor(TColor) and
 // ShowMargins()/SetShowMargins(bool).
 class TKsMargin;
 Q_MOC_INCLUDE("KsMargins.h")
+class TKsPreviewPrivate;
 
 namespace KsPreviewTypes {
 Q_NAMESPACE_EXPORT(KS_PREVIEW_EXPORT)
@@ -206,8 +208,8 @@ public:
     // Back to one empty page, page 1 current. Fires NewPage's events, then OnClear,
     // then OnPageChange. A printer that cannot be queried leaves the document as it was.
     void Clear();
-    int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
-    int32_t CurrentPage() const { return currentPage_; }
+    int32_t PageCount() const;
+    int32_t CurrentPage() const;
     // Stores, invalidates, fires OnPageChange and renders; an equal value does
     // nothing. A value outside 1..PageCount raises EListError and changes nothing.
     void SetCurrentPage(int32_t Value);
@@ -215,9 +217,8 @@ public:
     // A read-only view of the page metafiles: size, empty, [i], front, back and
     // range-for, each element a const TMetafile*. It reads the live list: valid as long
     // as the preview, its size follows NewPage and Clear.
-    class TPageList {
+    class KS_PREVIEW_EXPORT TPageList {
     public:
-        using TStore = std::vector<std::unique_ptr<KsPlatform::TMetafile>>;
         class const_iterator {
         public:
             using iterator_category = std::random_access_iterator_tag;
@@ -226,39 +227,47 @@ public:
             using pointer = void;
             using reference = const KsPlatform::TMetafile*;
             const_iterator() = default;
-            explicit const_iterator(TStore::const_iterator It) : it_(It) {}
-            const KsPlatform::TMetafile* operator*() const { return it_->get(); }
-            const_iterator& operator++() { ++it_; return *this; }
-            const_iterator operator++(int) { const_iterator was = *this; ++it_; return was; }
-            const_iterator& operator--() { --it_; return *this; }
-            const_iterator operator--(int) { const_iterator was = *this; --it_; return was; }
-            const_iterator& operator+=(difference_type N) { it_ += N; return *this; }
-            const_iterator& operator-=(difference_type N) { it_ -= N; return *this; }
+            const_iterator(const TKsPreview* Preview, size_t Index) : preview_(Preview), index_(Index) {}
+            const KsPlatform::TMetafile* operator*() const { return TPageList(preview_)[index_]; }
+            const_iterator& operator++() { ++index_; return *this; }
+            const_iterator operator++(int) { const_iterator was = *this; ++index_; return was; }
+            const_iterator& operator--() { --index_; return *this; }
+            const_iterator operator--(int) { const_iterator was = *this; --index_; return was; }
+            const_iterator& operator+=(difference_type N) { index_ += size_t(N); return *this; }
+            const_iterator& operator-=(difference_type N) { index_ -= size_t(N); return *this; }
             friend const_iterator operator+(const_iterator It, difference_type N) { return It += N; }
             friend const_iterator operator+(difference_type N, const_iterator It) { return It += N; }
             friend const_iterator operator-(const_iterator It, difference_type N) { return It -= N; }
-            friend difference_type operator-(const const_iterator& A, const const_iterator& B) { return A.it_ - B.it_; }
-            const KsPlatform::TMetafile* operator[](difference_type N) const { return it_[N].get(); }
-            friend auto operator<=>(const const_iterator& A, const const_iterator& B) = default;
+            friend difference_type operator-(const const_iterator& A, const const_iterator& B)
+            {
+                return difference_type(A.index_) - difference_type(B.index_);
+            }
+            const KsPlatform::TMetafile* operator[](difference_type N) const
+            {
+                return TPageList(preview_)[index_ + size_t(N)];
+            }
+            friend bool operator==(const const_iterator& A, const const_iterator& B) { return A.index_ == B.index_; }
+            friend auto operator<=>(const const_iterator& A, const const_iterator& B) { return A.index_ <=> B.index_; }
 
         private:
-            TStore::const_iterator it_{};
+            const TKsPreview* preview_ = nullptr;
+            size_t index_ = 0;
         };
         using iterator = const_iterator;
         using value_type = const KsPlatform::TMetafile*;
         using size_type = size_t;
 
-        explicit TPageList(const TStore& Store) : store_(&Store) {}
-        size_t size() const { return store_->size(); }
-        bool empty() const { return store_->empty(); }
-        const KsPlatform::TMetafile* operator[](size_t Index) const { return (*store_)[Index].get(); }
-        const KsPlatform::TMetafile* front() const { return store_->front().get(); }
-        const KsPlatform::TMetafile* back() const { return store_->back().get(); }
-        const_iterator begin() const { return const_iterator(store_->cbegin()); }
-        const_iterator end() const { return const_iterator(store_->cend()); }
+        explicit TPageList(const TKsPreview* Preview) : preview_(Preview) {}
+        size_t size() const;
+        bool empty() const { return size() == 0; }
+        const KsPlatform::TMetafile* operator[](size_t Index) const;
+        const KsPlatform::TMetafile* front() const { return (*this)[0]; }
+        const KsPlatform::TMetafile* back() const { return (*this)[size() - 1]; }
+        const_iterator begin() const { return const_iterator(preview_, 0); }
+        const_iterator end() const { return const_iterator(preview_, size()); }
 
     private:
-        const TStore* store_;
+        const TKsPreview* preview_;
     };
     using TCommandList = TKsCommandList;
     // Page i + 1 at index i. A page's metafile is one object from the NewPage that
@@ -268,7 +277,7 @@ public:
     // records, so a reference or iterator into its Records() lasts only until that page
     // is next rendered; an iterator of the list itself lasts until NewPage or Clear.
     // The pictures are the preview's, to be read: renders change them.
-    TPageList Pages() const { return TPageList(pages_); }
+    TPageList Pages() const;
     // Every record of every page, in recording order: a read-only view of the store
     // (Commands()[i]->Page, *Commands()[i], front, back, range-for). A record is
     // materialised the first time it is read and kept by the store: the record a
@@ -282,13 +291,13 @@ public:
     // EListError. The records read stay in memory until that change (about a record's
     // size each); a picture record's Picture is a copy that shares the stored
     // picture's pixels, to be read, not changed.
-    TCommandList Commands() const { return TCommandList(store_); }
+    TCommandList Commands() const;
     // Indices into Commands of one page's records, in recording order (1-based page);
     // EListError outside 1 .. PageCount. Valid until the command list next changes.
     TKsPageCommands PageCommands(int32_t PageNo) const;
     // The page metafile last created, rendered or printed, one of Pages (see there how
     // long it lasts); nullptr only inside Clear.
-    const KsPlatform::TMetafile* CurrentMetafile() const { return currentMetafile_; }
+    const KsPlatform::TMetafile* CurrentMetafile() const;
 
     // ---- drawing state and operations (KsPreviewDrawing.cpp) -------------------------
     // Each operation records one command on the current page with the coordinates
@@ -296,12 +305,12 @@ public:
     // Redraw it renders the page and fires OnPageDraw. A failing conversion raises
     // before anything is appended.
     // The settings themselves, to be changed through; a const preview gives them const.
-    KsPlatform::TPen* CanvasPen() { return canvasPen_.get(); }
-    const KsPlatform::TPen* CanvasPen() const { return canvasPen_.get(); }
-    KsPlatform::TBrush* CanvasBrush() { return canvasBrush_.get(); }
-    const KsPlatform::TBrush* CanvasBrush() const { return canvasBrush_.get(); }
-    KsPlatform::TFont* CanvasFont() { return canvasFont_.get(); }
-    const KsPlatform::TFont* CanvasFont() const { return canvasFont_.get(); }
+    KsPlatform::TPen* CanvasPen();
+    const KsPlatform::TPen* CanvasPen() const;
+    KsPlatform::TBrush* CanvasBrush();
+    const KsPlatform::TBrush* CanvasBrush() const;
+    KsPlatform::TFont* CanvasFont();
+    const KsPlatform::TFont* CanvasFont() const;
     void SetCanvasFont(const KsPlatform::TFont* Font);  // copies every attribute
 
     void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
@@ -343,10 +352,10 @@ public:
 
     // ---- bands (KsPreviewBands.cpp) ------------------------------------------------------
     // The owned bands, to be changed through; a const preview gives them const.
-    TKsHeaderFooter* Header() { return header_.get(); }
-    const TKsHeaderFooter* Header() const { return header_.get(); }
-    TKsHeaderFooter* Footer() { return footer_.get(); }
-    const TKsHeaderFooter* Footer() const { return footer_.get(); }
+    TKsHeaderFooter* Header();
+    const TKsHeaderFooter* Header() const;
+    TKsHeaderFooter* Footer();
+    const TKsHeaderFooter* Footer() const;
     // A foreign object's settings are copied into the owned band; the own one is ignored.
     void SetHeader(TKsHeaderFooter* Value);
     void SetFooter(TKsHeaderFooter* Value);
@@ -370,11 +379,11 @@ public:
     void MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const;
     int32_t PrinterPixelsPerInch() const;
     // The application's printer object, taken at construction (not owned).
-    KsPlatform::TPrinter* PrinterObject() { return printer_; }
-    const KsPlatform::TPrinter* PrinterObject() const { return printer_; }
+    KsPlatform::TPrinter* PrinterObject();
+    const KsPlatform::TPrinter* PrinterObject() const;
 
     // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
-    int32_t Zoom() const { return zoom_; }
+    int32_t Zoom() const;
     // The one layout pass: clamps, sizes and centres PagePanel, keeps the relative
     // scroll position and fires OnZoom, even for an unchanged value.
     void SetZoom(int32_t Value);
@@ -385,54 +394,54 @@ public:
     // on that axis; MinZoom when none fits. Applied through the Zoom setter.
     void ZoomToPageWidth();
     void ZoomToWholePage();
-    int32_t MinZoom() const { return minZoom_; }
+    int32_t MinZoom() const;
     void SetMinZoom(int32_t Value);
-    int32_t MaxZoom() const { return maxZoom_; }
+    int32_t MaxZoom() const;
     void SetMaxZoom(int32_t Value);
-    int32_t GutterWidth() const { return gutterWidth_; }
+    int32_t GutterWidth() const;
     void SetGutterWidth(int32_t Value);
-    int32_t ShadowWidth() const { return shadowWidth_; }
+    int32_t ShadowWidth() const;
     void SetShadowWidth(int32_t Value);
-    TKsOrientation Orientation() const { return orientation_; }
+    TKsOrientation Orientation() const;
     // Turns the printer, re-lays out and re-renders, even for an unchanged value.
     void SetOrientation(TKsOrientation Value);
 
     // ---- simple published settings (KsPreview.cpp) ----------------------------------------
-    int32_t ZoomIncrement() const { return zoomIncrement_; }
-    void SetZoomIncrement(int32_t Value) { CheckNotPrinting(); zoomIncrement_ = Value; }
-    KsPlatform::TColor ShadowColor() const { return shadowColor_; }
+    int32_t ZoomIncrement() const;
+    void SetZoomIncrement(int32_t Value);
+    KsPlatform::TColor ShadowColor() const;
     void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
-    bool ShowShadow() const { return showShadow_; }
+    bool ShowShadow() const;
     void SetShowShadow(bool Value);     // invalidates the page when it differs
     // The owned margins, to be changed through; a const preview gives them const.
-    TKsMargin* Margins() { return margins_.get(); }
-    const TKsMargin* Margins() const { return margins_.get(); }
+    TKsMargin* Margins();
+    const TKsMargin* Margins() const;
     // A foreign object's settings are copied into the owned margins.
     void SetMargins(TKsMargin* Value);
-    QString About() const { return about_; }
-    void SetAbout(const QString& Value) { CheckNotPrinting(); about_ = Value; }
-    bool AllowMouseZoom() const { return allowMouseZoom_; }
-    void SetAllowMouseZoom(bool Value) { CheckNotPrinting(); allowMouseZoom_ = Value; }
-    TKsPagesPerSheet PagesPerSheet() const { return pagesPerSheet_; }
-    void SetPagesPerSheet(TKsPagesPerSheet Value) { CheckNotPrinting(); pagesPerSheet_ = Value; }
-    bool ReversePrintOrder() const { return reversePrintOrder_; }
-    void SetReversePrintOrder(bool Value) { CheckNotPrinting(); reversePrintOrder_ = Value; }
-    bool PrintProgressBox() const { return printProgressBox_; }
-    void SetPrintProgressBox(bool Value) { CheckNotPrinting(); printProgressBox_ = Value; }
-    int32_t Copies() const { return copies_; }
-    void SetCopies(int32_t Value) { CheckNotPrinting(); copies_ = Value; }
-    bool Collate() const { return collate_; }
-    void SetCollate(bool Value) { CheckNotPrinting(); collate_ = Value; }
+    QString About() const;
+    void SetAbout(const QString& Value);
+    bool AllowMouseZoom() const;
+    void SetAllowMouseZoom(bool Value);
+    TKsPagesPerSheet PagesPerSheet() const;
+    void SetPagesPerSheet(TKsPagesPerSheet Value);
+    bool ReversePrintOrder() const;
+    void SetReversePrintOrder(bool Value);
+    bool PrintProgressBox() const;
+    void SetPrintProgressBox(bool Value);
+    int32_t Copies() const;
+    void SetCopies(int32_t Value);
+    bool Collate() const;
+    void SetCollate(bool Value);
     // Set from the start of construction until just before the first page.
-    bool Creating() const { return creating_; }
+    bool Creating() const;
 
     // ---- child controls ---------------------------------------------------------------------
     // The panel carrying the page (its border width is the gutter) and the paint box
     // filling it, on which the page is painted.
-    KsPlatform::TPanel* PagePanel() { return pagePanel_; }
-    const KsPlatform::TPanel* PagePanel() const { return pagePanel_; }
-    KsPlatform::TPaintBox* PagePaintBox() { return pagePaintBox_; }
-    const KsPlatform::TPaintBox* PagePaintBox() const { return pagePaintBox_; }
+    KsPlatform::TPanel* PagePanel();
+    const KsPlatform::TPanel* PagePanel() const;
+    KsPlatform::TPaintBox* PagePaintBox();
+    const KsPlatform::TPaintBox* PagePaintBox() const;
 
     // ---- painting (KsPreviewPaint.cpp) and navigation (KsPreviewNavigation.cpp) -------------
     // Paint handler of PagePaintBox.
@@ -471,7 +480,7 @@ public:
     // this preview left), stores it in frmProgress, primes it and shows it when
     // PrintProgressBox is set. EPrinter while a job of this preview runs.
     void ShowPrintProgress();
-    bool PrintingJob() const { return printingJob_; }
+    bool PrintingJob() const;
 
     // ---- exports (KsPreviewExport.cpp) ------------------------------------------------------
     // Every page in order, one to a sheet, through a PDF printer of its own writing File
@@ -525,128 +534,19 @@ protected:
 
     // The records themselves, for descendants that read them in place or add records
     // of their own (a kind the renderer does not know draws nothing).
-    TKsCommandStore& CommandStore() { return store_; }
-    const TKsCommandStore& CommandStore() const { return store_; }
+    TKsCommandStore& CommandStore();
+    const TKsCommandStore& CommandStore() const;
     // Step of Clear: frees every record (with its picture) and every page metafile.
     // Leaves the store without pages and CurrentPage unchanged; nothing fires.
     void ClearPages();
     // The canvas of the render in progress (bands draw through it); null otherwise.
-    KsPlatform::TMetafileCanvas* RecordingCanvas() { return recordingCanvas_.get(); }
-    const KsPlatform::TMetafileCanvas* RecordingCanvas() const { return recordingCanvas_.get(); }
+    KsPlatform::TMetafileCanvas* RecordingCanvas();
+    const KsPlatform::TMetafileCanvas* RecordingCanvas() const;
     // Draw the bands on the recording canvas; called by RenderPage only.
     void DrawHeader();
     void DrawFooter();
 
 private:
-    // EPrinter "Printing in progress" while a job of this preview runs (KsPreviewPrint.cpp).
-    void CheckNotPrinting() const;
-    // The progress form of a job, as ShowPrintProgress describes (KsPreviewPrint.cpp).
-    void OpenPrintProgress();
-    // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
-    // Zoom setter clamps it into MinZoom..MaxZoom; a step up goes no further than the
-    // largest zoom the page can be laid out at (KsPreviewLayout.cpp).
-    int32_t SteppedZoom(int64_t Steps) const;
-    // Whether a layout pass at zoom Z, from the view as it is now, would show no
-    // horizontal bar (and, with BothAxes, no vertical one). W, H: the physical page
-    // in printer pixels.
-    bool FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const;
-    int32_t LargestFittingZoom(bool BothAxes) const;
-    // Mouse helpers (KsPreviewMouse.cpp).
-    void ClickZoom(KsPlatform::TMouseButton Button, int32_t X, int32_t Y);
-    void BoxZoom();
-    void WheelZoom(int32_t Steps, KsPlatform::TPoint MousePos);
-    // Layout helpers (KsPreviewLayout.cpp): everything a layout pass needs, asked
-    // and checked without touching the page, then applied.
-    struct TLayout {
-        int32_t Zoom = 0;
-        int32_t SheetWidth = 0;
-        int32_t SheetHeight = 0;
-        int32_t Border = 0;
-        int32_t PanelWidth = 0;
-        int32_t PanelHeight = 0;
-    };
-    TLayout PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const;
-    void ApplyLayout(const TLayout& Layout);
-    void ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct);
-    // Drawing helpers (KsPreviewDrawing.cpp).
-    // The canvas pen, brush and font as a state of the store.
-    uint32_t CurrentDrawState();
-    void CheckPrinterFont() const;  // EInvalidOp for a font size the render cannot apply
-    void CheckPrinterFontSize(int32_t Size) const;
-    // Handle: the printer's, taken at the first coordinate of a command that needs it.
-    int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement, KsPlatform::HDC& Handle) const;
-    // A new command on the current page, with the drawing state or with none.
-    TKsNewCommand NewCommand(TKsRecordKind Kind, bool WithDrawState);
-    void AppendCommand(TKsNewCommand&& Command, bool Redraw);
-    // A new command with the drawing state and two converted corners (or end points).
-    TKsNewCommand BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
-                             TKsMeasurement Measurement);
-    void RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
-                        double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
-    // Rendering helpers (KsPreviewRender.cpp). A part of the page that could not be
-    // drawn: a command (its index in Commands) or a band.
-    static constexpr ptrdiff_t kHeaderPart = -1;
-    static constexpr ptrdiff_t kFooterPart = -2;
-    static constexpr ptrdiff_t kNoPart = -3;
-    struct TRenderFault {
-        ptrdiff_t Part;
-        std::exception_ptr Error;
-    };
-    using TRenderFaults = std::vector<TRenderFault>;
-    // What RenderPage asks before it changes anything: the page and the sheet.
-    void CheckRenderable() const;
-    // Draws the current page; a failure of part Raised raises and keeps the page as shown,
-    // the first failure of another part is reported.
-    void DrawPage(bool Repaint, ptrdiff_t Raised);
-    void ReportFaults(const TRenderFaults& Faults);
-    void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
-    void DrawTable(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
-    void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
-    // Band helpers (KsPreviewBands.cpp).
-    int32_t BandTextLeft(KsPlatform::TCanvas* Canvas, KsPlatform::TAlignment Alignment, const QString& Text) const;
-    double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
-    double ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const;  // geometry
-
-    // State, in the order of construction's concerns.
-    QString about_;
-    bool allowMouseZoom_ = true;
-    KsPlatform::TPanel* pagePanel_ = nullptr;          // owned (child of the preview)
-    int32_t gutterWidth_ = 20;
-    std::unique_ptr<KsPlatform::TMetafileCanvas> recordingCanvas_;  // only while RenderPage runs
-    std::unique_ptr<KsPlatform::TBrush> canvasBrush_;
-    std::unique_ptr<KsPlatform::TFont> canvasFont_;
-    std::unique_ptr<KsPlatform::TPen> canvasPen_;
-    bool creating_ = false;
-    int32_t currentPage_ = 0;
-    bool dragging_ = false;                // mouse: moved 8 pixels or more since the press
-    bool firstBand_ = false;               // mouse: no band on the screen yet for this press
-    std::unique_ptr<TKsHeaderFooter> footer_;
-    std::unique_ptr<TKsHeaderFooter> header_;
-    std::unique_ptr<TKsMargin> margins_;
-    int32_t maxZoom_ = 800;
-    int32_t minZoom_ = 10;
-    TKsCommandStore store_;                 // the records, with a page list for each of pages_
-    KsPlatform::TMetafile* currentMetafile_ = nullptr;  // not owned
-    TPageList::TStore pages_;
-    TKsPagesPerSheet pagesPerSheet_ = ksOnePage;
-    KsPlatform::TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
-    bool collate_ = true;
-    int32_t copies_ = 1;
-    KsPlatform::TPrinter* printer_ = nullptr;          // the application's printer, not owned
-    TKsOrientation orientation_ = ksPortrait;
-    bool reversePrintOrder_ = false;
-    bool printProgressBox_ = true;
-    bool showShadow_ = true;
-    int32_t shadowWidth_ = 3;
-    KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
-    KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
-    int32_t zoom_ = 25;
-    int32_t zoomIncrement_ = 10;
-    bool printingJob_ = false;                      // a Print of this preview runs
-    bool cancelRequested_ = false;                  // CancelPrint during the running job
-    QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last
-    KsPlatform::TPoint bandAnchor_;        // rubber band X1, Y1 (the press point)
-    KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again
-    int32_t wheelDelta_ = 0;               // wheel movement short of a whole notch
-    bool laidOut_ = false;                 // a layout pass has run
+    friend class TKsPreviewPrivate;
+    std::unique_ptr<TKsPreviewPrivate> d;  // everything else the preview keeps (KsPreview_p.h)
 };

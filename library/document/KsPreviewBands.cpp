@@ -1,6 +1,7 @@
 // Header and footer bands: field expansion, drawing and the band heights.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include "base/SysUtils.h"
 #include "KsMeasurements.h"
@@ -41,32 +42,32 @@ QString TKsPreview::ExpandTokens(int32_t PageNo, const QString& Text) const
     return result;
 }
 
-int32_t TKsPreview::BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const
+int32_t TKsPreviewPrivate::BandTextLeft(TCanvas* Canvas, TAlignment Alignment, const QString& Text) const
 {
     const int32_t textWidth = Canvas->TextWidth(Text);
     switch (Alignment) {
     case taRightJustify:
         // Ends at the right edge of the printable area.
-        return CheckedInt32(int64_t(RoundToInt32(PrintableWidth(ksPixels))) + LeftMargin() - textWidth);
+        return CheckedInt32(int64_t(RoundToInt32(q->PrintableWidth(ksPixels))) + q->LeftMargin() - textWidth);
     case taCenter:
         // Centred on the whole sheet, not on the printable area.
-        return CheckedInt32((int64_t(RoundToInt32(PhysicalPageWidth(ksPixels))) - textWidth) / 2);
+        return CheckedInt32((int64_t(RoundToInt32(q->PhysicalPageWidth(ksPixels))) - textWidth) / 2);
     default:
-        return LeftMargin();
+        return q->LeftMargin();
     }
 }
 
 void TKsPreview::DrawHeader()
 {
-    TCanvas* canvas = recordingCanvas_.get();
-    const TKsHeaderFooter* band = header_.get();
+    TCanvas* canvas = d->recordingCanvas_.get();
+    const TKsHeaderFooter* band = d->header_.get();
     int32_t x = LeftMargin();
     canvas->SetFont(band->Font());
     canvas->SetBrush(band->Brush());
     canvas->SetPen(band->Line());
     ScalePrinterFont(canvas);
-    const QString text = ExpandTokens(currentPage_, band->Text());
-    x = BandTextLeft(canvas, band->Alignment(), text);
+    const QString text = ExpandTokens(d->currentPage_, band->Text());
+    x = d->BandTextLeft(canvas, band->Alignment(), text);
     const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
     const int32_t top = TopMargin();
     canvas->TextOut(x, top, text);
@@ -79,8 +80,8 @@ void TKsPreview::DrawHeader()
 
 void TKsPreview::DrawFooter()
 {
-    TCanvas* canvas = recordingCanvas_.get();
-    const TKsHeaderFooter* band = footer_.get();
+    TCanvas* canvas = d->recordingCanvas_.get();
+    const TKsHeaderFooter* band = d->footer_.get();
     int32_t x = LeftMargin();
     // Nine properties only: character set, pitch and pen mode stay as the canvas has them.
     canvas->Font()->SetColor(band->Font()->Color());
@@ -93,8 +94,8 @@ void TKsPreview::DrawFooter()
     canvas->Pen()->SetWidth(band->Line()->Width());
     canvas->Pen()->SetStyle(band->Line()->Style());
     ScalePrinterFont(canvas);
-    const QString text = ExpandTokens(currentPage_, band->Text());
-    x = BandTextLeft(canvas, band->Alignment(), text);
+    const QString text = ExpandTokens(d->currentPage_, band->Text());
+    x = d->BandTextLeft(canvas, band->Alignment(), text);
     const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
     const int32_t y = CheckedInt32(int64_t(RoundToInt32(PhysicalPageHeight(ksPixels))) -
                                    (int64_t(BottomMargin()) + cellHeight));
@@ -105,7 +106,7 @@ void TKsPreview::DrawFooter()
     }
 }
 
-double TKsPreview::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const
+double TKsPreviewPrivate::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const
 {
     TCanvas* canvas = printer_->Canvas();
     const TFontData saved = canvas->Font()->Data();
@@ -124,12 +125,12 @@ double TKsPreview::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMe
 
 double TKsPreview::HeaderHeight(TKsMeasurement Measurement) const
 {
-    return BandHeight(header_.get(), TopMargin(), Measurement);
+    return d->BandHeight(d->header_.get(), TopMargin(), Measurement);
 }
 
 double TKsPreview::FooterHeight(TKsMeasurement Measurement) const
 {
-    return BandHeight(footer_.get(), BottomMargin(), Measurement);
+    return d->BandHeight(d->footer_.get(), BottomMargin(), Measurement);
 }
 
 namespace {
@@ -152,12 +153,12 @@ void CopyBandSettings(TKsHeaderFooter* target, const TKsHeaderFooter* source)
 
 void TKsPreview::SetHeader(TKsHeaderFooter* Value)
 {
-    CheckNotPrinting();
-    if (Value && Value != header_.get()) CopyBandSettings(header_.get(), Value);
+    d->CheckNotPrinting();
+    if (Value && Value != d->header_.get()) CopyBandSettings(d->header_.get(), Value);
 }
 
 void TKsPreview::SetFooter(TKsHeaderFooter* Value)
 {
-    CheckNotPrinting();
-    if (Value && Value != footer_.get()) CopyBandSettings(footer_.get(), Value);
+    d->CheckNotPrinting();
+    if (Value && Value != d->footer_.get()) CopyBandSettings(d->footer_.get(), Value);
 }

@@ -1,6 +1,7 @@
 // Drawing operations: each records one command on the current page.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -11,13 +12,13 @@ using namespace KsPlatform;
 
 void TKsPreview::SetCanvasFont(const TFont* Font)
 {
-    CheckNotPrinting();
-    if (Font && Font != canvasFont_.get()) canvasFont_->Assign(Font);
+    d->CheckNotPrinting();
+    if (Font && Font != d->canvasFont_.get()) d->canvasFont_->Assign(Font);
 }
 
-uint32_t TKsPreview::CurrentDrawState() { return store_.InternState(*canvasPen_, *canvasBrush_, *canvasFont_); }
+uint32_t TKsPreviewPrivate::CurrentDrawState() { return store_.InternState(*canvasPen_, *canvasBrush_, *canvasFont_); }
 
-int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement, HDC& Handle) const
+int32_t TKsPreviewPrivate::ConvertCoordinate(double Value, TKsMeasurement Measurement, HDC& Handle) const
 {
     // The printer's handle is taken once a command, at the first coordinate that needs
     // it; each conversion asks the device for its resolution.
@@ -34,7 +35,7 @@ int32_t TKsPreview::ConvertCoordinate(double Value, TKsMeasurement Measurement, 
     }
 }
 
-void TKsPreview::CheckPrinterFont() const { CheckPrinterFontSize(canvasFont_->Size()); }
+void TKsPreviewPrivate::CheckPrinterFont() const { CheckPrinterFontSize(canvasFont_->Size()); }
 
 namespace {
 
@@ -47,7 +48,7 @@ void CheckFontHeight(int32_t Size, int32_t PixelsPerInch)
 
 }  // namespace
 
-void TKsPreview::CheckPrinterFontSize(int32_t Size) const
+void TKsPreviewPrivate::CheckPrinterFontSize(int32_t Size) const
 {
     // Every record's font size is applied to the render's canvas, at the screen's
     // resolution or, once a text has been scaled on it, at the printer's; a text's font
@@ -64,7 +65,7 @@ void TKsPreview::CheckPrinterFontSize(int32_t Size) const
     CheckFontHeight(size, Screen->PixelsPerInch());
 }
 
-TKsNewCommand TKsPreview::NewCommand(TKsRecordKind Kind, bool WithDrawState)
+TKsNewCommand TKsPreviewPrivate::NewCommand(TKsRecordKind Kind, bool WithDrawState)
 {
     TKsNewCommand command;
     // A font the render could not apply would fail every render of the page.
@@ -76,11 +77,11 @@ TKsNewCommand TKsPreview::NewCommand(TKsRecordKind Kind, bool WithDrawState)
     return command;
 }
 
-void TKsPreview::AppendCommand(TKsNewCommand&& Command, bool Redraw)
+void TKsPreviewPrivate::AppendCommand(TKsNewCommand&& Command, bool Redraw)
 {
     AssertGuiThread("TKsPreview::drawing");
     const int32_t page = Command.Page;
-    if (page < 1 || page > PageCount()) RaiseListIndexError(int64_t(page) - 1);
+    if (page < 1 || page > q->PageCount()) RaiseListIndexError(int64_t(page) - 1);
     // What the render asks of the printer is asked before the command is appended.
     if (Redraw) CheckRenderable();
     // The store makes room before anything goes in, so a command that cannot be stored
@@ -96,10 +97,10 @@ void TKsPreview::AppendCommand(TKsNewCommand&& Command, bool Redraw)
         store_.RemoveLast();
         throw;
     }
-    Fire(OnPageDraw, this);
+    Fire(q->OnPageDraw, q);
 }
 
-TKsNewCommand TKsPreview::BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
+TKsNewCommand TKsPreviewPrivate::BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
                                      TKsMeasurement Measurement)
 {
     HDC dc = nullptr;
@@ -113,53 +114,53 @@ TKsNewCommand TKsPreview::BoxCommand(TKsRecordKind Kind, double X1, double Y1, d
 
 void TKsPreview::Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    AppendCommand(BoxCommand(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
+    d->CheckNotPrinting();
+    d->AppendCommand(d->BoxCommand(kKsRectangle, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    AppendCommand(BoxCommand(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
+    d->CheckNotPrinting();
+    d->AppendCommand(d->BoxCommand(kKsEllipse, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::Line(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    AppendCommand(BoxCommand(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
+    d->CheckNotPrinting();
+    d->AppendCommand(d->BoxCommand(kKsLine, X1, Y1, X2, Y2, Measurement), Redraw);
 }
 
 void TKsPreview::TextOut(double X, double Y, const QString& Text, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     HDC dc = nullptr;
-    CheckPrinterFont();
-    TKsNewCommand rec = NewCommand(kKsText, true);
-    rec.X1 = ConvertCoordinate(X, Measurement, dc);
-    rec.Y1 = ConvertCoordinate(Y, Measurement, dc);
+    d->CheckPrinterFont();
+    TKsNewCommand rec = d->NewCommand(kKsText, true);
+    rec.X1 = d->ConvertCoordinate(X, Measurement, dc);
+    rec.Y1 = d->ConvertCoordinate(Y, Measurement, dc);
     rec.Text = Text;  // fields are expanded at each render
-    AppendCommand(std::move(rec), Redraw);
+    d->AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::Table(double X1, double Y1, double X2, double Y2, int32_t Rows, int32_t Cols,
                        TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    TKsNewCommand rec = BoxCommand(kKsTable, X1, Y1, X2, Y2, Measurement);
+    d->CheckNotPrinting();
+    TKsNewCommand rec = d->BoxCommand(kKsTable, X1, Y1, X2, Y2, Measurement);
     rec.Rows = Rows;
     rec.Cols = Cols;
-    AppendCommand(std::move(rec), Redraw);
+    d->AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::Draw(double X, double Y, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     HDC dc = nullptr;
-    TKsNewCommand rec = NewCommand(kKsPicture, false);
+    TKsNewCommand rec = d->NewCommand(kKsPicture, false);
     rec.Picture = std::make_unique<TPicture>();
     rec.Picture->Assign(Picture);
-    rec.X1 = ConvertCoordinate(X, Measurement, dc);
-    rec.Y1 = ConvertCoordinate(Y, Measurement, dc);
+    rec.X1 = d->ConvertCoordinate(X, Measurement, dc);
+    rec.Y1 = d->ConvertCoordinate(Y, Measurement, dc);
     // Printed at about its size on screen, magnified by a whole number.
     const int32_t scale = RoundToInt32(DivideChecked(static_cast<Extended>(PrinterPixelsPerInch()),
                                                      static_cast<Extended>(Screen->PixelsPerInch())));
@@ -167,35 +168,35 @@ void TKsPreview::Draw(double X, double Y, const TPicture* Picture, TKsMeasuremen
     const int64_t height = Picture ? Picture->Height() : 0;
     rec.X2 = CheckedInt32(rec.X1 + width * scale);
     rec.Y2 = CheckedInt32(rec.Y1 + height * scale);
-    AppendCommand(std::move(rec), Redraw);
+    d->AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::StretchDraw(const TRect& Rect, const TPicture* Picture, TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     HDC dc = nullptr;
-    TKsNewCommand rec = NewCommand(kKsPicture, false);
+    TKsNewCommand rec = d->NewCommand(kKsPicture, false);
     rec.Picture = std::make_unique<TPicture>();
     rec.Picture->Assign(Picture);
-    rec.X1 = ConvertCoordinate(Rect.Left, Measurement, dc);
-    rec.Y1 = ConvertCoordinate(Rect.Top, Measurement, dc);
-    rec.X2 = ConvertCoordinate(Rect.Right, Measurement, dc);
-    rec.Y2 = ConvertCoordinate(Rect.Bottom, Measurement, dc);
-    AppendCommand(std::move(rec), Redraw);
+    rec.X1 = d->ConvertCoordinate(Rect.Left, Measurement, dc);
+    rec.Y1 = d->ConvertCoordinate(Rect.Top, Measurement, dc);
+    rec.X2 = d->ConvertCoordinate(Rect.Right, Measurement, dc);
+    rec.Y2 = d->ConvertCoordinate(Rect.Bottom, Measurement, dc);
+    d->AppendCommand(std::move(rec), Redraw);
 }
 
 void TKsPreview::TextBox(double X1, double Y1, double X2, double Y2, const QString& Text, TAlignment Alignment,
                          TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    CheckPrinterFont();
-    TKsNewCommand rec = BoxCommand(kKsTextBox, X1, Y1, X2, Y2, Measurement);
+    d->CheckNotPrinting();
+    d->CheckPrinterFont();
+    TKsNewCommand rec = d->BoxCommand(kKsTextBox, X1, Y1, X2, Y2, Measurement);
     rec.Text = Text;
     rec.Alignment = Alignment;
-    AppendCommand(std::move(rec), Redraw);
+    d->AppendCommand(std::move(rec), Redraw);
 }
 
-void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
+void TKsPreviewPrivate::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
                                 double X4, double Y4, TKsMeasurement Measurement, bool Redraw)
 {
     TKsNewCommand rec = BoxCommand(Kind, X1, Y1, X2, Y2, Measurement);
@@ -210,20 +211,20 @@ void TKsPreview::RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double
 void TKsPreview::Arc(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                      TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    RecordArcShape(kKsArc, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
+    d->CheckNotPrinting();
+    d->RecordArcShape(kKsArc, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }
 
 void TKsPreview::Pie(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                      TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    RecordArcShape(kKsPie, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
+    d->CheckNotPrinting();
+    d->RecordArcShape(kKsPie, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }
 
 void TKsPreview::Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                        TKsMeasurement Measurement, bool Redraw)
 {
-    CheckNotPrinting();
-    RecordArcShape(kKsChord, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
+    d->CheckNotPrinting();
+    d->RecordArcShape(kKsChord, X1, Y1, X2, Y2, X3, Y3, X4, Y4, Measurement, Redraw);
 }

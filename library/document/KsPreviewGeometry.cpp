@@ -1,6 +1,7 @@
 // Printer page geometry, asked of the printer on every call.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include "base/SysUtils.h"
 #include "KsMeasurements.h"
@@ -16,7 +17,7 @@ int32_t Caps(const TPrinter* Printer, int Index)
 
 }  // namespace
 
-double TKsPreview::ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const
+double TKsPreviewPrivate::ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const
 {
     switch (Measurement) {
     case ksMillimeters:
@@ -31,32 +32,32 @@ double TKsPreview::ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) con
 
 double TKsPreview::PrintableWidth(TKsMeasurement Measurement) const
 {
-    return ConvertPixels(Caps(printer_, HORZRES), Measurement);
+    return d->ConvertPixels(Caps(d->printer_, HORZRES), Measurement);
 }
 
 double TKsPreview::PrintableHeight(TKsMeasurement Measurement) const
 {
-    return ConvertPixels(Caps(printer_, VERTRES), Measurement);
+    return d->ConvertPixels(Caps(d->printer_, VERTRES), Measurement);
 }
 
 double TKsPreview::PhysicalPageWidth(TKsMeasurement Measurement) const
 {
-    return ConvertPixels(Caps(printer_, PHYSICALWIDTH), Measurement);
+    return d->ConvertPixels(Caps(d->printer_, PHYSICALWIDTH), Measurement);
 }
 
 double TKsPreview::PhysicalPageHeight(TKsMeasurement Measurement) const
 {
-    return ConvertPixels(Caps(printer_, PHYSICALHEIGHT), Measurement);
+    return d->ConvertPixels(Caps(d->printer_, PHYSICALHEIGHT), Measurement);
 }
 
 int32_t TKsPreview::LeftMargin() const
 {
-    return Caps(printer_, PHYSICALOFFSETX);
+    return Caps(d->printer_, PHYSICALOFFSETX);
 }
 
 int32_t TKsPreview::TopMargin() const
 {
-    return Caps(printer_, PHYSICALOFFSETY);
+    return Caps(d->printer_, PHYSICALOFFSETY);
 }
 
 int32_t TKsPreview::RightMargin() const
@@ -75,13 +76,13 @@ int32_t TKsPreview::BottomMargin() const
 
 void TKsPreview::MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) const
 {
-    Rect.Left = ConvertPixels(LeftMargin(), Measurement);
-    Rect.Top = ConvertPixels(TopMargin(), Measurement);
-    Rect.Right = ConvertPixels(RightMargin(), Measurement);
-    Rect.Bottom = ConvertPixels(BottomMargin(), Measurement);
+    Rect.Left = d->ConvertPixels(LeftMargin(), Measurement);
+    Rect.Top = d->ConvertPixels(TopMargin(), Measurement);
+    Rect.Right = d->ConvertPixels(RightMargin(), Measurement);
+    Rect.Bottom = d->ConvertPixels(BottomMargin(), Measurement);
 }
 
 int32_t TKsPreview::PrinterPixelsPerInch() const
 {
-    return Caps(printer_, LOGPIXELSX);
+    return Caps(d->printer_, LOGPIXELSX);
 }

@@ -1,6 +1,7 @@
 // The page renderer: rebuilds the current page's metafile from its records and bands.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -156,25 +157,25 @@ void ForEachRule(Extended first, Extended step, int32_t cells, Extended offset, 
 
 uint64_t TKsPreview::TableRulesVisited() { return rulesVisited; }
 
-void TKsPreview::CheckRenderable() const
+void TKsPreviewPrivate::CheckRenderable() const
 {
-    if (currentPage_ < 1 || currentPage_ > PageCount()) RaiseListIndexError(int64_t(currentPage_) - 1);
-    RoundToInt32(PhysicalPageWidth(ksPixels));
-    RoundToInt32(PhysicalPageHeight(ksPixels));
+    if (currentPage_ < 1 || currentPage_ > q->PageCount()) RaiseListIndexError(int64_t(currentPage_) - 1);
+    RoundToInt32(q->PhysicalPageWidth(ksPixels));
+    RoundToInt32(q->PhysicalPageHeight(ksPixels));
 }
 
-void TKsPreview::RenderPage(bool Repaint) { DrawPage(Repaint, kNoPart); }
+void TKsPreview::RenderPage(bool Repaint) { d->DrawPage(Repaint, TKsPreviewPrivate::kNoPart); }
 
-void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
+void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
 {
     AssertGuiThread("TKsPreview::RenderPage");
-    if (currentPage_ < 1 || currentPage_ > PageCount())
+    if (currentPage_ < 1 || currentPage_ > q->PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
     TMetafile* page = pages_[currentPage_ - 1].get();
     // The sheet is asked first, so a printer that cannot be queried leaves the page
     // picture as it was.
-    const int32_t width = RoundToInt32(PhysicalPageWidth(ksPixels));
-    const int32_t height = RoundToInt32(PhysicalPageHeight(ksPixels));
+    const int32_t width = RoundToInt32(q->PhysicalPageWidth(ksPixels));
+    const int32_t height = RoundToInt32(q->PhysicalPageHeight(ksPixels));
 
     // The page is drawn into a picture of its own, which replaces the page's only when
     // the drawing stands: running out of memory part way, or a failure of the part
@@ -214,8 +215,8 @@ void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
                 DrawRecord(canvas, rec);
             });
         }
-        if (header) guarded(kHeaderPart, [this] { DrawHeader(); });
-        if (footer) guarded(kFooterPart, [this] { DrawFooter(); });
+        if (header) guarded(kHeaderPart, [this] { q->DrawHeader(); });
+        if (footer) guarded(kFooterPart, [this] { q->DrawFooter(); });
     } catch (...) {
         currentMetafile_ = shown;
         throw;
@@ -240,7 +241,7 @@ void TKsPreview::DrawPage(bool Repaint, ptrdiff_t Raised)
     }
 }
 
-void TKsPreview::ReportFaults(const TRenderFaults& Faults)
+void TKsPreviewPrivate::ReportFaults(const TRenderFaults& Faults)
 {
     // Of the parts already accepted, the first that could not be drawn is reported
     // (once for the render) and none is raised.
@@ -254,11 +255,11 @@ void TKsPreview::ReportFaults(const TRenderFaults& Faults)
 
 void TKsPreview::RenderPageFor(const TKsHeaderFooter* Band)
 {
-    CheckRenderable();
-    DrawPage(true, Band == header_.get() ? kHeaderPart : kFooterPart);
+    d->CheckRenderable();
+    d->DrawPage(true, Band == d->header_.get() ? TKsPreviewPrivate::kHeaderPart : TKsPreviewPrivate::kFooterPart);
 }
 
-void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
+void TKsPreviewPrivate::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     switch (Rec.Kind) {
     case kKsRectangle:
@@ -269,7 +270,7 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
         break;
     case kKsText:
         ScalePrinterFont(Canvas);
-        Canvas->TextOut(Rec.X1, Rec.Y1, ExpandTokens(currentPage_, *Rec.Text));
+        Canvas->TextOut(Rec.X1, Rec.Y1, q->ExpandTokens(currentPage_, *Rec.Text));
         break;
     case kKsPicture:
         // Only a bitmap is drawn; another kind of graphic draws nothing.
@@ -301,7 +302,7 @@ void TKsPreview::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
     // A value outside the kinds draws nothing.
 }
 
-void TKsPreview::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
+void TKsPreviewPrivate::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     Canvas->Rectangle(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
     // A table without rows or columns has no cells to divide: the border alone.
@@ -331,7 +332,7 @@ void TKsPreview::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
     }
 }
 
-void TKsPreview::DrawTextBox(TCanvas* Canvas, const TKsStoredRecord& Rec)
+void TKsPreviewPrivate::DrawTextBox(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     unsigned format = DT_LEFT;
     switch (Rec.Alignment) {

@@ -1,6 +1,7 @@
 // One-call exports: the whole document as a PDF file, one page as an image.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -60,29 +61,29 @@ private:
 void TKsPreview::ExportPdf(const QString& File)
 {
     AssertGuiThread("TKsPreview::ExportPdf");
-    if (printingJob_) RaisePrintingInProgress();
+    if (d->printingJob_) RaisePrintingInProgress();
     if (File.trimmed().isEmpty()) throw EPrinter(QStringLiteral("No file was given for the PDF export"));
     // A PDF printer of its own, on the paper the built-in one is set to.
     TPdfPrinterDevice device(File);
-    if (const TPdfPrinterDevice* builtIn = FindPdfPrinter(*printer_)) {
+    if (const TPdfPrinterDevice* builtIn = FindPdfPrinter(*d->printer_)) {
         device.SetPaper(builtIn->Paper());
         device.SetPixelsPerInch(builtIn->PixelsPerInch());
     }
-    TPrinter* printer = printer_;
-    const int32_t savedPage = currentPage_;
+    TPrinter* printer = d->printer_;
+    const int32_t savedPage = d->currentPage_;
     bool pagesRendered = false;
     std::exception_ptr failure;
     try {
-        TExportScope scope(printer, &device, printingJob_);
+        TExportScope scope(printer, &device, d->printingJob_);
         printer->Title = QFileInfo(File).completeBaseName();
         printer->BeginDoc();
         for (int32_t i = 0; i < PageCount(); ++i) {
-            currentPage_ = i + 1;
+            d->currentPage_ = i + 1;
             pagesRendered = true;
             RenderPage(false);
             if (i > 0) printer->NewPage();
             // The physical page's corner on the paper's corner.
-            printer->Canvas()->Draw(-LeftMargin(), -TopMargin(), currentMetafile_);
+            printer->Canvas()->Draw(-LeftMargin(), -TopMargin(), d->currentMetafile_);
         }
         // The file takes its place here, complete, or EndDoc raises and it is untouched.
         printer->EndDoc();
@@ -93,8 +94,8 @@ void TKsPreview::ExportPdf(const QString& File)
         // The host's page again, rendered for the application's printer. A printer that
         // does not answer keeps the page's picture from the export; that is reported,
         // and takes back neither a written file nor the export's own failure.
-        currentPage_ = savedPage;
-        if (savedPage >= 1 && savedPage <= PageCount()) currentMetafile_ = pages_[size_t(savedPage) - 1].get();
+        d->currentPage_ = savedPage;
+        if (savedPage >= 1 && savedPage <= PageCount()) d->currentMetafile_ = d->pages_[size_t(savedPage) - 1].get();
         try {
             RenderPage(true);
         } catch (const std::exception& error) {
@@ -112,26 +113,26 @@ void TKsPreview::ExportPdf(const QString& File)
 QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
 {
     AssertGuiThread("TKsPreview::PageImage");
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);
     if (Dpi < 1 || Dpi > kMaxImageDpi)
         throw EInvalidOp(QStringLiteral("An image resolution of %1 dots per inch is outside 1 .. %2").arg(Dpi).arg(kMaxImageDpi));
-    const HDC dc = printer_->Handle();
+    const HDC dc = d->printer_->Handle();
     const int32_t ppiX = GetDeviceCaps(dc, LOGPIXELSX);
     const int32_t ppiY = GetDeviceCaps(dc, LOGPIXELSY);
     if (ppiX <= 0 || ppiY <= 0) throw EPrinter(QStringLiteral("The printer reports no resolution"));
 
     // The page rendered afresh, as printing does, and the current page again after it.
-    const int32_t savedPage = currentPage_;
-    currentPage_ = Page;
+    const int32_t savedPage = d->currentPage_;
+    d->currentPage_ = Page;
     try {
         RenderPage(false);
     } catch (...) {
-        currentPage_ = savedPage;
+        d->currentPage_ = savedPage;
         throw;
     }
-    const TMetafile page = *currentMetafile_;
-    currentPage_ = savedPage;
+    const TMetafile page = *d->currentMetafile_;
+    d->currentPage_ = savedPage;
     if (Page != savedPage) RenderPage(false);
 
     // The size is checked against the budget before anything is allocated; each side

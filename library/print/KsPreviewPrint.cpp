@@ -2,6 +2,7 @@
 // progress form.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -40,35 +41,35 @@ void StepWithPause(TfrmProgress* form)
 
 }  // namespace
 
-void TKsPreview::CheckNotPrinting() const
+void TKsPreviewPrivate::CheckNotPrinting() const
 {
     if (printingJob_) RaisePrintingInProgress();
 }
 
 void TKsPreview::ShowPrintProgress()
 {
-    CheckNotPrinting();
-    OpenPrintProgress();
+    d->CheckNotPrinting();
+    d->OpenPrintProgress();
 }
 
-void TKsPreview::OpenPrintProgress()
+void TKsPreviewPrivate::OpenPrintProgress()
 {
     // The instance an earlier job of this preview left behind (aborted, or printed
     // without the box) goes now, so repeated printing does not pile up forms.
     delete progressForm_.data();
-    auto* form = new TfrmProgress(this);
+    auto* form = new TfrmProgress(q);
     progressForm_ = form;
     frmProgress = form;
-    const int32_t pages = PageCount();
+    const int32_t pages = q->PageCount();
     form->StartProgress(pages, collate_ ? CheckedInt32(int64_t(pages) * copies_) : pages);
     if (printProgressBox_) form->Show();
 }
 
 void TKsPreview::CancelPrint()
 {
-    if (!printingJob_) return;
-    cancelRequested_ = true;
-    if (auto* form = qobject_cast<TfrmProgress*>(progressForm_.data())) form->BitBtn1Click(this);
+    if (!d->printingJob_) return;
+    d->cancelRequested_ = true;
+    if (auto* form = qobject_cast<TfrmProgress*>(d->progressForm_.data())) form->BitBtn1Click(this);
 }
 
 void TKsPreview::Print()
@@ -76,23 +77,23 @@ void TKsPreview::Print()
     AssertGuiThread("TKsPreview::Print");
     // A second job from a handler while this one pumps messages would interleave its
     // sheets with this job's: refused before anything changes.
-    CheckNotPrinting();
-    if (copies_ < 1) return;
+    d->CheckNotPrinting();
+    if (d->copies_ < 1) return;
     // The job as it starts; the setters refuse while it runs, and the job reads only this.
-    const int32_t copies = copies_;
-    const bool collate = collate_;
-    const bool reverse = reversePrintOrder_;
-    const TKsPagesPerSheet perSheet = pagesPerSheet_;
-    const bool progressBox = printProgressBox_;
+    const int32_t copies = d->copies_;
+    const bool collate = d->collate_;
+    const bool reverse = d->reversePrintOrder_;
+    const TKsPagesPerSheet perSheet = d->pagesPerSheet_;
+    const bool progressBox = d->printProgressBox_;
     const int32_t pageCount = PageCount();
     // Whatever lets events run (the message pump, a handler, a listener) may destroy the
     // preview; after each, the job checks this before it touches anything of it.
     const QPointer<TKsPreview> alive(this);
-    TJobFlag running(alive, printingJob_);
-    cancelRequested_ = false;
-    TPrinter* printer = printer_;
+    TJobFlag running(alive, d->printingJob_);
+    d->cancelRequested_ = false;
+    TPrinter* printer = d->printer_;
     const TPrinterOrientation savedOrientation = printer->Orientation();
-    const int32_t savedPage = currentPage_;
+    const int32_t savedPage = d->currentPage_;
     int32_t quarter = 1;
     bool firstPlacement = true;
     int32_t placements = 0;
@@ -118,21 +119,21 @@ void TKsPreview::Print()
         }
         return true;
     };
-    const auto cancelled = [&] { return cancelRequested_ || (form && form->Cancelled); };
+    const auto cancelled = [&] { return d->cancelRequested_ || (form && form->Cancelled); };
 
     // The page the host had, rendered again for the printer's own orientation (a job
     // with two pages per sheet rebuilt it for the landscape sheet), without
     // OnPageChange: its number is the one the host already shows. A preview first shown
     // during the job gets its first layout pass now, for that sheet.
     const auto restorePage = [&] {
-        currentPage_ = savedPage;
+        d->currentPage_ = savedPage;
         RenderPage(true);
-        if (!laidOut_ && isVisible()) ApplyLayout(PlanLayout(zoom_, gutterWidth_, shadowWidth_));
+        if (!d->laidOut_ && isVisible()) d->ApplyLayout(d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_));
     };
     // The end, told with the view restored; the listeners may use the preview again.
     const auto finish = [&](bool completed) {
         announced = false;
-        printingJob_ = false;
+        d->printingJob_ = false;
         emit printFinished(completed);
     };
 
@@ -143,7 +144,7 @@ void TKsPreview::Print()
         case ksOnePage:
             if (!firstPlacement) printer->NewPage();
             // The physical page's corner on the paper's corner.
-            printer->Canvas()->Draw(-LeftMargin(), -TopMargin(), currentMetafile_);
+            printer->Canvas()->Draw(-LeftMargin(), -TopMargin(), d->currentMetafile_);
             break;
         case ksTwoPages: {
             const int32_t w = printer->PageWidth();
@@ -151,9 +152,9 @@ void TKsPreview::Print()
             const int32_t hw = RoundToInt32(Extended(w) * 0.5L);
             if (leftHalf) {
                 if (!firstPlacement) printer->NewPage();
-                printer->Canvas()->StretchDraw(Rect(0, 0, hw, h), currentMetafile_);
+                printer->Canvas()->StretchDraw(Rect(0, 0, hw, h), d->currentMetafile_);
             } else {
-                printer->Canvas()->StretchDraw(Rect(hw, 0, w, h), currentMetafile_);
+                printer->Canvas()->StretchDraw(Rect(hw, 0, w, h), d->currentMetafile_);
             }
             break;
         }
@@ -167,7 +168,7 @@ void TKsPreview::Print()
                 printer->NewPage();
             }
             const TRect quarters[4] = {Rect(0, 0, hw, hh), Rect(hw, 0, w, hh), Rect(0, hh, hw, h), Rect(hw, hh, w, h)};
-            printer->Canvas()->StretchDraw(quarters[quarter - 1], currentMetafile_);
+            printer->Canvas()->StretchDraw(quarters[quarter - 1], d->currentMetafile_);
             ++quarter;
             break;
         }
@@ -199,15 +200,15 @@ void TKsPreview::Print()
     // A page of the job made current and rendered; a report of a part that could not be
     // drawn may let events run.
     const auto render = [&](int32_t index) {
-        currentPage_ = index + 1;
+        d->currentPage_ = index + 1;
         RenderPage(false);
         return gone();
     };
 
     try {
         if (perSheet == ksTwoPages) printer->SetOrientation(poLandscape);
-        OpenPrintProgress();
-        form = qobject_cast<TfrmProgress*>(progressForm_.data());
+        d->OpenPrintProgress();
+        form = qobject_cast<TfrmProgress*>(d->progressForm_.data());
         Fire(BeforePrint, this);
         if (gone()) return;
         announced = true;

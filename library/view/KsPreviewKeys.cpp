@@ -3,6 +3,7 @@
 // and may take it.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include <algorithm>
 #include <limits>
@@ -51,7 +52,7 @@ void TKsPreview::KeyDown(uint16_t& Key, TShiftState Shift)
     const uint16_t key = Key;
     // During a job the keys that page, zoom or scroll are taken and do nothing, with any
     // modifiers (the scroll box would scroll on some); the others go on to the window.
-    if (printingJob_) {
+    if (d->printingJob_) {
         if (ViewKey(key)) Key = 0;
         return;
     }

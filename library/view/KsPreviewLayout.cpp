@@ -4,6 +4,7 @@
 #include "KsMeasurements.h"
 #include "base/GuiThread.h"
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,7 +34,7 @@ void RestoreScrollPercent(TControlScrollBar* Bar, int32_t ClientSize, int32_t Pe
 
 }  // namespace
 
-TKsPreview::TLayout TKsPreview::PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const
+TKsPreviewPrivate::TLayout TKsPreviewPrivate::PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const
 {
     TLayout l;
     // Both limits are compared with the requested value itself.
@@ -43,8 +44,8 @@ TKsPreview::TLayout TKsPreview::PlanLayout(int32_t Value, int32_t Gutter, int32_
     // Everything that can fail is asked and computed here, before the page is
     // touched: the sheet, the zoomed size and the panel size, in 64 bits and checked.
     // The panel takes negative sizes and borders as 0.
-    l.SheetHeight = RoundToInt32(PhysicalPageHeight(ksPixels));
-    l.SheetWidth = RoundToInt32(PhysicalPageWidth(ksPixels));
+    l.SheetHeight = RoundToInt32(q->PhysicalPageHeight(ksPixels));
+    l.SheetWidth = RoundToInt32(q->PhysicalPageWidth(ksPixels));
     l.Border = std::max(0, Gutter);
     const int32_t scaledWidth = std::max(0, MulDiv(std::max(0, l.SheetWidth), l.Zoom, 100));
     const int32_t scaledHeight = std::max(0, MulDiv(std::max(0, l.SheetHeight), l.Zoom, 100));
@@ -54,13 +55,13 @@ TKsPreview::TLayout TKsPreview::PlanLayout(int32_t Value, int32_t Gutter, int32_
     return l;
 }
 
-void TKsPreview::ApplyLayout(const TLayout& Layout)
+void TKsPreviewPrivate::ApplyLayout(const TLayout& Layout)
 {
     int32_t hPct = 0;
     int32_t vPct = 0;
     if (!creating_) {
-        hPct = RelativeScrollPercent(HorzScrollBar(), ClientWidth());
-        vPct = RelativeScrollPercent(VertScrollBar(), ClientHeight());
+        hPct = RelativeScrollPercent(q->HorzScrollBar(), q->ClientWidth());
+        vPct = RelativeScrollPercent(q->VertScrollBar(), q->ClientHeight());
     }
 
     // What the view is now, given back if a step below fails (out of memory).
@@ -68,7 +69,7 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
     const int32_t width = pagePanel_->Width(), height = pagePanel_->Height();
     const int32_t border = pagePanel_->BorderWidth();
     const bool shown = pagePanel_->IsVisible();
-    const int32_t hPos = HorzScrollBar()->Position(), vPos = VertScrollBar()->Position();
+    const int32_t hPos = q->HorzScrollBar()->Position(), vPos = q->VertScrollBar()->Position();
     try {
         ResizePagePanel(Layout, hPct, vPct);
     } catch (...) {
@@ -76,8 +77,8 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
             pagePanel_->SetBorderWidth(border);
             pagePanel_->SetBounds(left, top, width, height);
             if (shown) pagePanel_->Show();
-            HorzScrollBar()->SetPosition(hPos);
-            VertScrollBar()->SetPosition(vPos);
+            q->HorzScrollBar()->SetPosition(hPos);
+            q->VertScrollBar()->SetPosition(vPos);
         } catch (...) {
         }
         throw;
@@ -85,11 +86,11 @@ void TKsPreview::ApplyLayout(const TLayout& Layout)
 
     zoom_ = Layout.Zoom;
     laidOut_ = true;
-    Fire(OnZoom, this);
-    emit zoomChanged(zoom_);
+    Fire(q->OnZoom, q);
+    emit q->zoomChanged(zoom_);
 }
 
-void TKsPreview::ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct)
+void TKsPreviewPrivate::ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct)
 {
     // Hidden while it is resized: no intermediate size is painted or scrolled to,
     // and the client area below is measured without scroll bars. The steps are the
@@ -103,44 +104,44 @@ void TKsPreview::ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vP
     pagePanel_->SetHeight(Layout.PanelHeight);
 
     // Centred on an axis where it fits; elsewhere it keeps its place.
-    if (pagePanel_->Width() < ClientWidth()) pagePanel_->SetLeft((ClientWidth() - pagePanel_->Width()) / 2);
-    if (pagePanel_->Height() < ClientHeight()) pagePanel_->SetTop((ClientHeight() - pagePanel_->Height()) / 2);
+    if (pagePanel_->Width() < q->ClientWidth()) pagePanel_->SetLeft((q->ClientWidth() - pagePanel_->Width()) / 2);
+    if (pagePanel_->Height() < q->ClientHeight()) pagePanel_->SetTop((q->ClientHeight() - pagePanel_->Height()) / 2);
     pagePanel_->Show();
 
     if (!creating_) {
-        RestoreScrollPercent(HorzScrollBar(), ClientWidth(), hPct);
-        RestoreScrollPercent(VertScrollBar(), ClientHeight(), vPct);
+        RestoreScrollPercent(q->HorzScrollBar(), q->ClientWidth(), hPct);
+        RestoreScrollPercent(q->VertScrollBar(), q->ClientHeight(), vPct);
     }
 }
 
 void TKsPreview::Resize()
 {
     // Before the first layout pass the panel still has its construction size.
-    if (!pagePanel_ || !pagePanel_->IsVisible()) return;
+    if (!d->pagePanel_ || !d->pagePanel_->IsVisible()) return;
     // The bars the view shows once the page is centred where it fits without any: the
     // ones shown now may be there only because of the page's old place.
-    const int32_t w = pagePanel_->Width();
-    const int32_t h = pagePanel_->Height();
+    const int32_t w = d->pagePanel_->Width();
+    const int32_t h = d->pagePanel_->Height();
     const QSize full = ClientSizeWith(false, false);
-    const int64_t left = w < full.width() ? (full.width() - w) / 2 : pagePanel_->Left();
-    const int64_t top = h < full.height() ? (full.height() - h) / 2 : pagePanel_->Top();
+    const int64_t left = w < full.width() ? (full.width() - w) / 2 : d->pagePanel_->Left();
+    const int64_t top = h < full.height() ? (full.height() - h) / 2 : d->pagePanel_->Top();
     bool horzBar = false;
     bool vertBar = false;
     BarsFor(static_cast<int32_t>(std::min<int64_t>(left + w, std::numeric_limits<int32_t>::max())),
             static_cast<int32_t>(std::min<int64_t>(top + h, std::numeric_limits<int32_t>::max())), horzBar, vertBar);
     const QSize client = ClientSizeWith(horzBar, vertBar);
-    if (w < client.width()) pagePanel_->SetLeft((client.width() - w) / 2);
-    if (h < client.height()) pagePanel_->SetTop((client.height() - h) / 2);
+    if (w < client.width()) d->pagePanel_->SetLeft((client.width() - w) / 2);
+    if (h < client.height()) d->pagePanel_->SetTop((client.height() - h) / 2);
 }
 
 void TKsPreview::SetZoom(int32_t Value)
 {
     AssertGuiThread("TKsPreview::SetZoom");
-    CheckNotPrinting();
-    ApplyLayout(PlanLayout(Value, gutterWidth_, shadowWidth_));
+    d->CheckNotPrinting();
+    d->ApplyLayout(d->PlanLayout(Value, d->gutterWidth_, d->shadowWidth_));
 }
 
-int32_t TKsPreview::SteppedZoom(int64_t Steps) const
+int32_t TKsPreviewPrivate::SteppedZoom(int64_t Steps) const
 {
     // Past the 32-bit range the setter would clamp to a limit anyway.
     const int64_t z = int64_t(zoom_) + Steps * int64_t(zoomIncrement_);
@@ -173,17 +174,17 @@ int32_t TKsPreview::SteppedZoom(int64_t Steps) const
 
 void TKsPreview::ZoomIn()
 {
-    CheckNotPrinting();
-    SetZoom(SteppedZoom(1));
+    d->CheckNotPrinting();
+    SetZoom(d->SteppedZoom(1));
 }
 
 void TKsPreview::ZoomOut()
 {
-    CheckNotPrinting();
-    SetZoom(SteppedZoom(-1));
+    d->CheckNotPrinting();
+    SetZoom(d->SteppedZoom(-1));
 }
 
-bool TKsPreview::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
+bool TKsPreviewPrivate::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
 {
     // The panel's size as the Zoom setter makes it, in 64 bits. A page too large to
     // be laid out at all does not fit.
@@ -202,7 +203,7 @@ bool TKsPreview::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
     }
     // Centred on an axis where it is smaller than the client area without bars;
     // elsewhere it keeps its place, which counts towards the scroll range.
-    const QSize full = ClientSizeWith(false, false);
+    const QSize full = q->ClientSizeWith(false, false);
     const int64_t left = panel[0] < full.width() ? (full.width() - panel[0]) / 2 : pagePanel_->Left();
     const int64_t top = panel[1] < full.height() ? (full.height() - panel[1]) / 2 : pagePanel_->Top();
     const int64_t rangeX = left + panel[0];
@@ -210,14 +211,14 @@ bool TKsPreview::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
     if (rangeX > std::numeric_limits<int32_t>::max() || rangeY > std::numeric_limits<int32_t>::max()) return false;
     bool horzBar = false;
     bool vertBar = false;
-    BarsFor(static_cast<int32_t>(rangeX), static_cast<int32_t>(rangeY), horzBar, vertBar);
+    q->BarsFor(static_cast<int32_t>(rangeX), static_cast<int32_t>(rangeY), horzBar, vertBar);
     return !horzBar && !(BothAxes && vertBar);
 }
 
-int32_t TKsPreview::LargestFittingZoom(bool BothAxes) const
+int32_t TKsPreviewPrivate::LargestFittingZoom(bool BothAxes) const
 {
-    const int32_t w = RoundToInt32(PhysicalPageWidth(ksPixels));
-    const int32_t h = RoundToInt32(PhysicalPageHeight(ksPixels));
+    const int32_t w = RoundToInt32(q->PhysicalPageWidth(ksPixels));
+    const int32_t h = RoundToInt32(q->PhysicalPageHeight(ksPixels));
     // The panel grows with the zoom, so what fits is a run from MinZoom up.
     int64_t lo = minZoom_;
     int64_t hi = maxZoom_;
@@ -234,84 +235,84 @@ int32_t TKsPreview::LargestFittingZoom(bool BothAxes) const
 
 void TKsPreview::ZoomToPageWidth()
 {
-    CheckNotPrinting();
-    SetZoom(LargestFittingZoom(false));
+    d->CheckNotPrinting();
+    SetZoom(d->LargestFittingZoom(false));
 }
 
 void TKsPreview::ZoomToWholePage()
 {
-    CheckNotPrinting();
-    SetZoom(LargestFittingZoom(true));
+    d->CheckNotPrinting();
+    SetZoom(d->LargestFittingZoom(true));
 }
 
 void TKsPreview::SetMinZoom(int32_t Value)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     int32_t m = Value;
     if (Value < 0) m = 0;
-    if (Value > maxZoom_) m = maxZoom_;
-    if (m != minZoom_) minZoom_ = m;
+    if (Value > d->maxZoom_) m = d->maxZoom_;
+    if (m != d->minZoom_) d->minZoom_ = m;
 }
 
 void TKsPreview::SetMaxZoom(int32_t Value)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     int32_t m = Value;
-    if (Value < minZoom_) m = minZoom_;
-    if (m != maxZoom_) maxZoom_ = m;
+    if (Value < d->minZoom_) m = d->minZoom_;
+    if (m != d->maxZoom_) d->maxZoom_ = m;
 }
 
 void TKsPreview::SetGutterWidth(int32_t Value)
 {
-    CheckNotPrinting();
-    if (Value == gutterWidth_) return;
+    d->CheckNotPrinting();
+    if (Value == d->gutterWidth_) return;
     // Laid out first: a width the layout cannot take is refused, nothing changed.
-    const TLayout layout = PlanLayout(zoom_, Value, shadowWidth_);
-    gutterWidth_ = Value;
-    pagePaintBox_->Invalidate();
-    ApplyLayout(layout);
+    const TKsPreviewPrivate::TLayout layout = d->PlanLayout(d->zoom_, Value, d->shadowWidth_);
+    d->gutterWidth_ = Value;
+    d->pagePaintBox_->Invalidate();
+    d->ApplyLayout(layout);
 }
 
 void TKsPreview::SetShadowWidth(int32_t Value)
 {
-    CheckNotPrinting();
-    if (Value == shadowWidth_) return;
-    const TLayout layout = PlanLayout(zoom_, gutterWidth_, Value);
-    shadowWidth_ = Value;
-    pagePaintBox_->Invalidate();
-    ApplyLayout(layout);
+    d->CheckNotPrinting();
+    if (Value == d->shadowWidth_) return;
+    const TKsPreviewPrivate::TLayout layout = d->PlanLayout(d->zoom_, d->gutterWidth_, Value);
+    d->shadowWidth_ = Value;
+    d->pagePaintBox_->Invalidate();
+    d->ApplyLayout(layout);
 }
 
 void TKsPreview::SetOrientation(TKsOrientation Value)
 {
-    CheckNotPrinting();
+    d->CheckNotPrinting();
     // The printer first: if it refuses, neither the stored value nor the page changes.
     // The two enumerations number their values in opposite order.
-    const TPrinterOrientation previous = printer_->Orientation();
-    printer_->SetOrientation(Value == ksLandscape ? poLandscape : poPortrait);
+    const TPrinterOrientation previous = d->printer_->Orientation();
+    d->printer_->SetOrientation(Value == ksLandscape ? poLandscape : poPortrait);
     // The turned sheet is laid out and asked for before anything else changes; a
     // printer that cannot answer is turned back.
-    TLayout layout;
+    TKsPreviewPrivate::TLayout layout;
     try {
-        layout = PlanLayout(zoom_, gutterWidth_, shadowWidth_);
-        CheckRenderable();
+        layout = d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_);
+        d->CheckRenderable();
     } catch (...) {
-        printer_->SetOrientation(previous);
+        d->printer_->SetOrientation(previous);
         throw;
     }
-    const TKsOrientation before = orientation_;
-    orientation_ = Value;
+    const TKsOrientation before = d->orientation_;
+    d->orientation_ = Value;
     bool turned = false;  // the view shows the turned sheet
     try {
-        ApplyLayout(layout);
+        d->ApplyLayout(layout);
         turned = true;
         RenderPage(true);
     } catch (...) {
         // Out of memory on the way: the printer and the view are turned back.
-        orientation_ = before;
+        d->orientation_ = before;
         try {
-            printer_->SetOrientation(previous);
-            if (turned) ApplyLayout(PlanLayout(zoom_, gutterWidth_, shadowWidth_));
+            d->printer_->SetOrientation(previous);
+            if (turned) d->ApplyLayout(d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_));
         } catch (...) {
         }
         throw;

@@ -6,6 +6,7 @@
 // All zooming goes through the Zoom setter, so the limits apply and OnZoom fires.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include "controls/Forms.h"
 
@@ -44,49 +45,49 @@ int32_t RoundSaturated(Extended Value)
 void TKsPreview::PageMouseDown(QObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/, int32_t X,
                                int32_t Y)
 {
-    if (printingJob_) return;  // the job is the preview's only user
-    pressPoint_ = Point(X, Y);
-    bandAnchor_ = Point(X, Y);
-    firstBand_ = true;
-    dragging_ = false;
+    if (d->printingJob_) return;  // the job is the preview's only user
+    d->pressPoint_ = Point(X, Y);
+    d->bandAnchor_ = Point(X, Y);
+    d->firstBand_ = true;
+    d->dragging_ = false;
 }
 
 void TKsPreview::PageMouseMove(QObject* /*Sender*/, TShiftState Shift, int32_t X, int32_t Y)
 {
-    if (printingJob_) return;  // the job is the preview's only user
-    const int64_t x0 = pressPoint_.X;
-    const int64_t y0 = pressPoint_.Y;
+    if (d->printingJob_) return;  // the job is the preview's only user
+    const int64_t x0 = d->pressPoint_.X;
+    const int64_t y0 = d->pressPoint_.Y;
     const int64_t moveX = int64_t(X) - x0;
     const int64_t moveY = int64_t(Y) - y0;
 
     // The drag test runs on every move, with or without a button held; only a press
     // clears the flag again.
-    if (std::abs(moveX) >= kDragDistance || std::abs(moveY) >= kDragDistance) dragging_ = true;
+    if (std::abs(moveX) >= kDragDistance || std::abs(moveY) >= kDragDistance) d->dragging_ = true;
 
     // Panning with the right button alone. The press point stays: scrolling carries
     // the page with the pointer, so the next move measures only the new movement.
-    if (Shift == TShiftState(ssRight) && dragging_) {
-        pagePaintBox_->SetCursor(crHandPoint);
+    if (Shift == TShiftState(ssRight) && d->dragging_) {
+        d->pagePaintBox_->SetCursor(crHandPoint);
         HorzScrollBar()->SetPosition(Saturated(HorzScrollBar()->Position() - moveX));
         VertScrollBar()->SetPosition(Saturated(VertScrollBar()->Position() - moveY));
     } else {
-        pagePaintBox_->SetCursor(crDefault);
-        pagePanel_->SetCursor(crDefault);
+        d->pagePaintBox_->SetCursor(crDefault);
+        d->pagePanel_->SetCursor(crDefault);
     }
 
     // The rubber band with the left button alone: inverting the last outline again
     // erases it, then the new one is inverted in. The page is neither repainted nor
     // played while the band moves.
-    if (Shift == TShiftState(ssLeft) && dragging_) {
-        TCanvas* canvas = pagePaintBox_->Canvas();
+    if (Shift == TShiftState(ssLeft) && d->dragging_) {
+        TCanvas* canvas = d->pagePaintBox_->Canvas();
         canvas->Brush()->SetStyle(bsClear);
         canvas->Pen()->SetStyle(psDot);
         const TPenMode mode = canvas->Pen()->Mode();
         canvas->Pen()->SetMode(pmNot);
-        if (!firstBand_) canvas->Rectangle(bandAnchor_.X, bandAnchor_.Y, bandCorner_.X, bandCorner_.Y);
-        firstBand_ = false;
-        bandCorner_ = Point(X, Y);
-        canvas->Rectangle(bandAnchor_.X, bandAnchor_.Y, bandCorner_.X, bandCorner_.Y);
+        if (!d->firstBand_) canvas->Rectangle(d->bandAnchor_.X, d->bandAnchor_.Y, d->bandCorner_.X, d->bandCorner_.Y);
+        d->firstBand_ = false;
+        d->bandCorner_ = Point(X, Y);
+        canvas->Rectangle(d->bandAnchor_.X, d->bandAnchor_.Y, d->bandCorner_.X, d->bandCorner_.Y);
         canvas->Pen()->SetColor(clBlack);
         canvas->Pen()->SetMode(mode);
     }
@@ -94,43 +95,43 @@ void TKsPreview::PageMouseMove(QObject* /*Sender*/, TShiftState Shift, int32_t X
 
 void TKsPreview::PageMouseUp(QObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int32_t X, int32_t Y)
 {
-    if (printingJob_) return;  // the job is the preview's only user
+    if (d->printingJob_) return;  // the job is the preview's only user
     // A zoom that fails (a printer that cannot be asked for the sheet) is reported
     // here and leaves the view as the Zoom setter left it; the cursor and the state
     // are reset all the same.
     CallGuarded([&] {
-        if (!dragging_) {
-            ClickZoom(Button, X, Y);
+        if (!d->dragging_) {
+            d->ClickZoom(Button, X, Y);
         } else if (Button == mbLeft) {
             try {
-                BoxZoom();
+                d->BoxZoom();
             } catch (...) {
                 // No layout pass repaints the page: paint the band away.
-                pagePaintBox_->Invalidate();
+                d->pagePaintBox_->Invalidate();
                 throw;
             }
         }
         // A release after a drag with another button (the end of a pan) zooms nothing.
     });
-    pagePaintBox_->SetCursor(crDefault);
-    dragging_ = false;
+    d->pagePaintBox_->SetCursor(crDefault);
+    d->dragging_ = false;
 }
 
-void TKsPreview::ClickZoom(TMouseButton Button, int32_t X, int32_t Y)
+void TKsPreviewPrivate::ClickZoom(TMouseButton Button, int32_t X, int32_t Y)
 {
     // The click's offset from the centre of the view, taken before anything changes.
-    const int64_t dx = int64_t(X) - HorzScrollBar()->Position() - ClientWidth() / 2;
-    const int64_t dy = int64_t(Y) - VertScrollBar()->Position() - ClientHeight() / 2;
+    const int64_t dx = int64_t(X) - q->HorzScrollBar()->Position() - q->ClientWidth() / 2;
+    const int64_t dy = int64_t(Y) - q->VertScrollBar()->Position() - q->ClientHeight() / 2;
 
-    SetZoom(SteppedZoom(Button == mbLeft ? 1 : -1));
+    q->SetZoom(SteppedZoom(Button == mbLeft ? 1 : -1));
 
     // 1 for increments from 0 to 99, 2 from 100 to 199, ...
     const int64_t k = (int64_t(zoomIncrement_) + 100) / 100;
-    HorzScrollBar()->SetPosition(Saturated(HorzScrollBar()->Position() + k * dx));
-    VertScrollBar()->SetPosition(Saturated(VertScrollBar()->Position() + k * dy));
+    q->HorzScrollBar()->SetPosition(Saturated(q->HorzScrollBar()->Position() + k * dx));
+    q->VertScrollBar()->SetPosition(Saturated(q->VertScrollBar()->Position() + k * dy));
 }
 
-void TKsPreview::BoxZoom()
+void TKsPreviewPrivate::BoxZoom()
 {
     dragging_ = false;
     const int64_t minX = std::min(bandAnchor_.X, bandCorner_.X);
@@ -155,45 +156,45 @@ void TKsPreview::BoxZoom()
 
     // The dimension covering the larger share of the page is fitted to the view, as
     // large as the view is now.
-    const Extended factor = hf >= wf ? DivideChecked(Extended(ClientHeight()), Extended(maxY - minY))
-                                     : DivideChecked(Extended(ClientWidth()), Extended(maxX - minX));
-    SetZoom(RoundSaturated(Extended(zoom_) * factor));
+    const Extended factor = hf >= wf ? DivideChecked(Extended(q->ClientHeight()), Extended(maxY - minY))
+                                     : DivideChecked(Extended(q->ClientWidth()), Extended(maxX - minX));
+    q->SetZoom(RoundSaturated(Extended(zoom_) * factor));
 
     // The band's corner near the view's top-left corner; these replace the positions
     // that the layout restored.
     const Extended pw2 = pagePaintBox_->Width();
     const Extended ph2 = pagePaintBox_->Height();
-    HorzScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(pw2 * kOneHundredth * fx)) + 16));
-    VertScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(ph2 * kOneHundredth * fy)) + 4));
+    q->HorzScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(pw2 * kOneHundredth * fx)) + 16));
+    q->VertScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(ph2 * kOneHundredth * fy)) + 4));
 }
 
 bool TKsPreview::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
 {
     if (TScrollBox::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-    if (printingJob_) return true;  // taken, so that the box does not scroll either
+    if (d->printingJob_) return true;  // taken, so that the box does not scroll either
     // Ctrl alone among the modifier keys; buttons held do not matter.
     if ((Shift & (ssCtrl | ssShift | ssAlt)) != TShiftState(ssCtrl)) {
-        wheelDelta_ = 0;
+        d->wheelDelta_ = 0;
         return false;
     }
     // Fine-grained wheels send parts of a notch: they add up to whole steps, and a
     // turn the other way starts afresh.
-    if ((wheelDelta_ > 0 && WheelDelta < 0) || (wheelDelta_ < 0 && WheelDelta > 0)) wheelDelta_ = 0;
-    const int64_t total = int64_t(wheelDelta_) + WheelDelta;
+    if ((d->wheelDelta_ > 0 && WheelDelta < 0) || (d->wheelDelta_ < 0 && WheelDelta > 0)) d->wheelDelta_ = 0;
+    const int64_t total = int64_t(d->wheelDelta_) + WheelDelta;
     const int64_t steps = total / kWheelNotch;
-    wheelDelta_ = static_cast<int32_t>(total - steps * kWheelNotch);
+    d->wheelDelta_ = static_cast<int32_t>(total - steps * kWheelNotch);
     // A failing zoom is reported here: the wheel stays handled, it does not scroll.
-    if (steps != 0) CallGuarded([&] { WheelZoom(Saturated(steps), MousePos); });
+    if (steps != 0) CallGuarded([&] { d->WheelZoom(Saturated(steps), MousePos); });
     return true;
 }
 
-void TKsPreview::WheelZoom(int32_t Steps, TPoint MousePos)
+void TKsPreviewPrivate::WheelZoom(int32_t Steps, TPoint MousePos)
 {
     // The page point under the pointer as a share of the page on screen (the paint
     // box less the shadow), measured from the page's top-left corner.
     const auto pageOrigin = [this](int axis) {
         const int64_t panelEdge = axis == 0 ? pagePanel_->Left() : pagePanel_->Top();
-        const int64_t position = axis == 0 ? HorzScrollBar()->Position() : VertScrollBar()->Position();
+        const int64_t position = axis == 0 ? q->HorzScrollBar()->Position() : q->VertScrollBar()->Position();
         return panelEdge + pagePanel_->BorderWidth() - position;  // in client coordinates
     };
     const auto pageSize = [this](int axis) {
@@ -205,14 +206,14 @@ void TKsPreview::WheelZoom(int32_t Steps, TPoint MousePos)
     for (int axis = 0; axis < 2; ++axis)
         share[axis] = Extended(pointer[axis] - pageOrigin(axis)) / Extended(pageSize(axis));
 
-    SetZoom(SteppedZoom(Steps));
+    q->SetZoom(SteppedZoom(Steps));
 
     // Scroll so that the same share of the new page lies under the pointer again.
     for (int axis = 0; axis < 2; ++axis) {
         const int64_t panelEdge = axis == 0 ? pagePanel_->Left() : pagePanel_->Top();
         const Extended target = Extended(panelEdge + pagePanel_->BorderWidth()) +
                                 share[axis] * Extended(pageSize(axis)) - Extended(pointer[axis]);
-        TControlScrollBar* bar = axis == 0 ? HorzScrollBar() : VertScrollBar();
+        TControlScrollBar* bar = axis == 0 ? q->HorzScrollBar() : q->VertScrollBar();
         bar->SetPosition(RoundSaturated(target));
     }
 }

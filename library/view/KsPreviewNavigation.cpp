@@ -2,41 +2,42 @@
 // OnPageChange, render) when its guard holds, and does nothing otherwise.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 using namespace KsPlatform;
 
 void TKsPreview::FirstPage()
 {
-    CheckNotPrinting();
-    if (currentPage_ > 1) {
+    d->CheckNotPrinting();
+    if (d->currentPage_ > 1) {
         SetCurrentPage(1);
-        pagePaintBox_->Invalidate();
+        d->pagePaintBox_->Invalidate();
     }
 }
 
 void TKsPreview::PrevPage()
 {
-    CheckNotPrinting();
-    if (currentPage_ > 1) {
-        SetCurrentPage(currentPage_ - 1);
-        pagePaintBox_->Invalidate();
+    d->CheckNotPrinting();
+    if (d->currentPage_ > 1) {
+        SetCurrentPage(d->currentPage_ - 1);
+        d->pagePaintBox_->Invalidate();
     }
 }
 
 void TKsPreview::NextPage()
 {
-    CheckNotPrinting();
-    if (PageCount() > currentPage_) {
-        SetCurrentPage(currentPage_ + 1);
-        pagePaintBox_->Invalidate();
+    d->CheckNotPrinting();
+    if (PageCount() > d->currentPage_) {
+        SetCurrentPage(d->currentPage_ + 1);
+        d->pagePaintBox_->Invalidate();
     }
 }
 
 void TKsPreview::LastPage()
 {
-    CheckNotPrinting();
-    if (PageCount() > currentPage_) {
+    d->CheckNotPrinting();
+    if (PageCount() > d->currentPage_) {
         SetCurrentPage(PageCount());
-        pagePaintBox_->Invalidate();
+        d->pagePaintBox_->Invalidate();
     }
 }

@@ -6,6 +6,7 @@
 #include "base/GuiThread.h"
 #include "KsMeasurements.h"
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include <algorithm>
 
@@ -49,10 +50,10 @@ TColor ShadowOn(TColor shadow, TColor gutter)
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
     AssertGuiThread("TKsPreview::PaintPage");
-    TCanvas* canvas = pagePaintBox_->Canvas();
-    const Extended z = static_cast<Extended>(zoom_) * kOneHundredth;
-    const int64_t sw = shadowWidth_;
-    const TPaintArea area{pagePaintBox_->Width(), pagePaintBox_->Height()};
+    TCanvas* canvas = d->pagePaintBox_->Canvas();
+    const Extended z = static_cast<Extended>(d->zoom_) * kOneHundredth;
+    const int64_t sw = d->shadowWidth_;
+    const TPaintArea area{d->pagePaintBox_->Width(), d->pagePaintBox_->Height()};
     const int64_t right = area.Width - sw;
     const int64_t bottom = area.Height - sw;
     // The sheet keeps its exact size (the picture is stretched onto it) wherever 32
@@ -69,18 +70,18 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
     // Picture: the whole physical page stretched onto the sheet. Without a page
     // (only possible between ClearPages and the NewPage that follows) the sheet
     // stays empty instead of failing inside the paint cycle.
-    if (currentPage_ >= 1 && currentPage_ <= PageCount())
-        canvas->StretchDraw(r, pages_[static_cast<size_t>(currentPage_ - 1)].get());
+    if (d->currentPage_ >= 1 && d->currentPage_ <= PageCount())
+        canvas->StretchDraw(r, d->pages_[static_cast<size_t>(d->currentPage_ - 1)].get());
 
     // Printable area: each margin converted to screen pixels and rounded, then
     // scaled by the zoom and rounded again; the printer is asked for each one. A
     // printer that cannot answer, or margins beyond the 32-bit range, leave the
     // outline out; the paint goes on.
-    if (margins_->ShowMargins()) {
+    if (d->margins_->ShowMargins()) {
         bool known = true;
         int64_t m[4] = {};
         try {
-            const HDC dc = printer_->Handle();
+            const HDC dc = d->printer_->Handle();
             const int32_t margins[4] = {LeftMargin(), TopMargin(), RightMargin(), BottomMargin()};
             for (int i = 0; i < 4; ++i)
                 m[i] = RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(margins[i], dc)) * z);
@@ -90,7 +91,7 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
         if (known) {
             canvas->Brush()->SetStyle(bsClear);
             // Drawn on the white sheet: a system colour as on paper.
-            canvas->Pen()->SetColor(ClassicSystemColor(margins_->MarginColor()));
+            canvas->Pen()->SetColor(ClassicSystemColor(d->margins_->MarginColor()));
             canvas->Pen()->SetStyle(psDot);
             canvas->Rectangle(area.Box(m[0], m[1], right - m[2], bottom - m[3]));
         }
@@ -98,8 +99,8 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
 
     // Shadow: two strips, each shifted by its own thickness, so that the corner
     // squares at the top right and bottom left show the background.
-    if (showShadow_) {
-        const TColor shadow = ShadowOn(shadowColor_, pagePanel_->EffectiveColor());
+    if (d->showShadow_) {
+        const TColor shadow = ShadowOn(d->shadowColor_, d->pagePanel_->EffectiveColor());
         canvas->Brush()->SetColor(shadow);
         canvas->Pen()->SetColor(shadow);
         canvas->Pen()->SetStyle(psSolid);

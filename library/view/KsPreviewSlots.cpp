@@ -3,6 +3,7 @@
 // through Application->HandleException instead of raising it.
 
 #include "KsPreview.h"
+#include "KsPreview_p.h"
 
 #include "base/SysUtils.h"
 #include "controls/Controls.h"

@@ -1,0 +1,140 @@
+#pragma once
+// TKsPreviewPrivate: the preview's state and the helpers behind its operations. Not
+// installed: hosts see TKsPreview's API alone, so a member added here leaves the
+// public class's size and layout as they are. Included by the preview's own
+// implementation files (and by tests that read its internals).
+
+#include "KsPreview.h"
+
+#include "KsCommandStore.h"
+#include "KsHeader.h"
+// TKsMargin, declared in KsPreview.h, is defined a room above (KsMargins.h) and
+// destroyed only with the preview, in KsPreview.cpp.
+
+#include <QPointer>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class TKsPreviewPrivate {
+public:
+    explicit TKsPreviewPrivate(TKsPreview* Q);
+    ~TKsPreviewPrivate();
+    TKsPreviewPrivate(const TKsPreviewPrivate&) = delete;
+    TKsPreviewPrivate& operator=(const TKsPreviewPrivate&) = delete;
+
+    TKsPreview* const q;
+
+    // EPrinter "Printing in progress" while a job of this preview runs (KsPreviewPrint.cpp).
+    void CheckNotPrinting() const;
+    // The progress form of a job, as ShowPrintProgress describes (KsPreviewPrint.cpp).
+    void OpenPrintProgress();
+    // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
+    // Zoom setter clamps it into MinZoom..MaxZoom; a step up goes no further than the
+    // largest zoom the page can be laid out at (KsPreviewLayout.cpp).
+    int32_t SteppedZoom(int64_t Steps) const;
+    // Whether a layout pass at zoom Z, from the view as it is now, would show no
+    // horizontal bar (and, with BothAxes, no vertical one). W, H: the physical page
+    // in printer pixels.
+    bool FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const;
+    int32_t LargestFittingZoom(bool BothAxes) const;
+    // Mouse helpers (KsPreviewMouse.cpp).
+    void ClickZoom(KsPlatform::TMouseButton Button, int32_t X, int32_t Y);
+    void BoxZoom();
+    void WheelZoom(int32_t Steps, KsPlatform::TPoint MousePos);
+    // Layout helpers (KsPreviewLayout.cpp): everything a layout pass needs, asked
+    // and checked without touching the page, then applied.
+    struct TLayout {
+        int32_t Zoom = 0;
+        int32_t SheetWidth = 0;
+        int32_t SheetHeight = 0;
+        int32_t Border = 0;
+        int32_t PanelWidth = 0;
+        int32_t PanelHeight = 0;
+    };
+    TLayout PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const;
+    void ApplyLayout(const TLayout& Layout);
+    void ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct);
+    // Drawing helpers (KsPreviewDrawing.cpp).
+    // The canvas pen, brush and font as a state of the store.
+    uint32_t CurrentDrawState();
+    void CheckPrinterFont() const;  // EInvalidOp for a font size the render cannot apply
+    void CheckPrinterFontSize(int32_t Size) const;
+    // Handle: the printer's, taken at the first coordinate of a command that needs it.
+    int32_t ConvertCoordinate(double Value, TKsMeasurement Measurement, KsPlatform::HDC& Handle) const;
+    // A new command on the current page, with the drawing state or with none.
+    TKsNewCommand NewCommand(TKsRecordKind Kind, bool WithDrawState);
+    void AppendCommand(TKsNewCommand&& Command, bool Redraw);
+    // A new command with the drawing state and two converted corners (or end points).
+    TKsNewCommand BoxCommand(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2,
+                             TKsMeasurement Measurement);
+    void RecordArcShape(TKsRecordKind Kind, double X1, double Y1, double X2, double Y2, double X3, double Y3,
+                        double X4, double Y4, TKsMeasurement Measurement, bool Redraw);
+    // Rendering helpers (KsPreviewRender.cpp). A part of the page that could not be
+    // drawn: a command (its index in Commands) or a band.
+    static constexpr ptrdiff_t kHeaderPart = -1;
+    static constexpr ptrdiff_t kFooterPart = -2;
+    static constexpr ptrdiff_t kNoPart = -3;
+    struct TRenderFault {
+        ptrdiff_t Part;
+        std::exception_ptr Error;
+    };
+    using TRenderFaults = std::vector<TRenderFault>;
+    // What RenderPage asks before it changes anything: the page and the sheet.
+    void CheckRenderable() const;
+    // Draws the current page; a failure of part Raised raises and keeps the page as shown,
+    // the first failure of another part is reported.
+    void DrawPage(bool Repaint, ptrdiff_t Raised);
+    void ReportFaults(const TRenderFaults& Faults);
+    void DrawRecord(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
+    void DrawTable(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
+    void DrawTextBox(KsPlatform::TCanvas* Canvas, const TKsStoredRecord& Rec);
+    // Band helpers (KsPreviewBands.cpp).
+    int32_t BandTextLeft(KsPlatform::TCanvas* Canvas, KsPlatform::TAlignment Alignment, const QString& Text) const;
+    double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
+    double ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const;  // geometry
+
+    // State, in the order of construction's concerns.
+    QString about_;
+    bool allowMouseZoom_ = true;
+    KsPlatform::TPanel* pagePanel_ = nullptr;          // owned (child of the preview)
+    int32_t gutterWidth_ = 20;
+    std::unique_ptr<KsPlatform::TMetafileCanvas> recordingCanvas_;  // only while RenderPage runs
+    std::unique_ptr<KsPlatform::TBrush> canvasBrush_;
+    std::unique_ptr<KsPlatform::TFont> canvasFont_;
+    std::unique_ptr<KsPlatform::TPen> canvasPen_;
+    bool creating_ = false;
+    int32_t currentPage_ = 0;
+    bool dragging_ = false;                // mouse: moved 8 pixels or more since the press
+    bool firstBand_ = false;               // mouse: no band on the screen yet for this press
+    std::unique_ptr<TKsHeaderFooter> footer_;
+    std::unique_ptr<TKsHeaderFooter> header_;
+    std::unique_ptr<TKsMargin> margins_;
+    int32_t maxZoom_ = 800;
+    int32_t minZoom_ = 10;
+    TKsCommandStore store_;                 // the records, with a page list for each of pages_
+    KsPlatform::TMetafile* currentMetafile_ = nullptr;  // not owned
+    std::vector<std::unique_ptr<KsPlatform::TMetafile>> pages_;
+    TKsPagesPerSheet pagesPerSheet_ = ksOnePage;
+    KsPlatform::TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
+    bool collate_ = true;
+    int32_t copies_ = 1;
+    KsPlatform::TPrinter* printer_ = nullptr;          // the application's printer, not owned
+    TKsOrientation orientation_ = ksPortrait;
+    bool reversePrintOrder_ = false;
+    bool printProgressBox_ = true;
+    bool showShadow_ = true;
+    int32_t shadowWidth_ = 3;
+    KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
+    KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
+    int32_t zoom_ = 25;
+    int32_t zoomIncrement_ = 10;
+    bool printingJob_ = false;                      // a Print of this preview runs
+    bool cancelRequested_ = false;                  // CancelPrint during the running job
+    QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last
+    KsPlatform::TPoint bandAnchor_;        // rubber band X1, Y1 (the press point)
+    KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again
+    int32_t wheelDelta_ = 0;               // wheel movement short of a whole notch
+    bool laidOut_ = false;                 // a layout pass has run
+};
