@@ -148,6 +148,10 @@ void TKsPreview::SetShadowColor(TColor Value)
     d->pagePaintBox_->Invalidate();
 }
 
+void TKsPreview::SetShadowColor(Qt::GlobalColor Value) { SetShadowColor(FromQtColor(QColor(Value))); }
+
+void TKsPreview::SetShadowColor(const QColor& Value) { SetShadowColor(FromQtColor(Value)); }
+
 void TKsPreview::SetShowShadow(bool Value)
 {
     d->CheckNotPrinting();

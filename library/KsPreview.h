@@ -18,6 +18,8 @@
 //   document/KsPreviewDocument.cpp    page store: NewPage, Clear, ClearPages,
 //                                     CurrentPage
 //   document/KsPreviewDrawing.cpp     drawing operations and the drawing state
+//   document/KsPreviewQtDrawing.cpp   the operations in QPointF/QRectF, the default
+//                                     measurement, the drawing state from Qt's
 //   document/KsPreviewRender.cpp      RenderPage, ScalePrinterFont
 //   document/KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band
 //                                     heights
@@ -49,6 +51,8 @@
 #include "printing/Printer.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <compare>
@@ -312,6 +316,10 @@ public:
     KsPlatform::TFont* CanvasFont();
     const KsPlatform::TFont* CanvasFont() const;
     void SetCanvasFont(const KsPlatform::TFont* Font);  // copies every attribute
+    // The canvas font, pen and brush from Qt's (as TFont, TPen and TBrush Assign them).
+    void SetCanvasFont(const QFont& Font);
+    void SetCanvasPen(const QPen& Pen);
+    void SetCanvasBrush(const QBrush& Brush);
 
     void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
     void Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
@@ -336,6 +344,33 @@ public:
              TKsMeasurement Measurement, bool Redraw);
     void Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                TKsMeasurement Measurement, bool Redraw);
+
+    // ---- the same operations in Qt's geometry (KsPreviewQtDrawing.cpp) -----------------
+    // A QRectF is the box from its top-left to its bottom-right (x + width, y + height);
+    // points and boxes are in Measurement, or in DefaultMeasurement where none is given.
+    TKsMeasurement DefaultMeasurement() const;
+    void SetDefaultMeasurement(TKsMeasurement Value);  // ksMillimeters until set
+    void Rectangle(const QRectF& Box, TKsMeasurement Measurement, bool Redraw);
+    void Rectangle(const QRectF& Box, bool Redraw);
+    void Ellipse(const QRectF& Box, TKsMeasurement Measurement, bool Redraw);
+    void Ellipse(const QRectF& Box, bool Redraw);
+    void Line(const QPointF& From, const QPointF& To, TKsMeasurement Measurement, bool Redraw);
+    void Line(const QPointF& From, const QPointF& To, bool Redraw);
+    void TextOut(const QPointF& At, const QString& Text, TKsMeasurement Measurement, bool Redraw);
+    void TextOut(const QPointF& At, const QString& Text, bool Redraw);
+    void Draw(const QPointF& At, const KsPlatform::TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    void Draw(const QPointF& At, const KsPlatform::TPicture* Picture, bool Redraw);
+    void Table(const QRectF& Box, int32_t Rows, int32_t Cols, TKsMeasurement Measurement, bool Redraw);
+    void Table(const QRectF& Box, int32_t Rows, int32_t Cols, bool Redraw);
+    void TextBox(const QRectF& Box, const QString& Text, KsPlatform::TAlignment Alignment,
+                 TKsMeasurement Measurement, bool Redraw);
+    void TextBox(const QRectF& Box, const QString& Text, KsPlatform::TAlignment Alignment, bool Redraw);
+    void Arc(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Arc(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
+    void Pie(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Pie(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
+    void Chord(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Chord(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
 
     // ---- rendering (KsPreviewRender.cpp) -----------------------------------------------
     // Rebuilds the current page's metafile from its records and the bands; with
@@ -411,6 +446,11 @@ public:
     void SetZoomIncrement(int32_t Value);
     KsPlatform::TColor ShadowColor() const;
     void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
+    void SetShadowColor(Qt::GlobalColor Value);
+    void SetShadowColor(const QColor& Value);
+    template <class T>
+        requires KsPlatform::NotAColor<T>
+    void SetShadowColor(T) = delete;
     bool ShowShadow() const;
     void SetShowShadow(bool Value);     // invalidates the page when it differs
     // The owned margins, to be changed through; a const preview gives them const.

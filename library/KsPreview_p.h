@@ -127,6 +127,7 @@ public:
     bool showShadow_ = true;
     int32_t shadowWidth_ = 3;
     KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
+    TKsMeasurement defaultMeasurement_ = ksMillimeters;  // of the QPointF/QRectF operations
     KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;

@@ -17,7 +17,9 @@
 #include <QImage>
 #include <QPen>
 
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace KsPlatform;
@@ -284,4 +286,114 @@ TEST(QtCanvas, PenBrushAndFontSetFromQtDraw)
     EXPECT_EQ(canvas->Font()->Height(), -30);
     EXPECT_EQ(canvas->Font()->Name(), "Liberation Sans");
     EXPECT_GT(canvas->TextWidth("MMMM"), canvas->TextWidth("M") * 3);
+}
+
+namespace {
+
+struct GeometryCase {
+    const char* Label;
+    std::function<void(TKsPreview&)> QtForm;    // in the preview's default measurement
+    std::function<void(TKsPreview&)> PlainForm; // the same with the corners spelt out
+};
+
+// Every operation in QPointF/QRectF beside the coordinate form it stands for. The boxes
+// are not squares and not at the origin, so a width taken for a right edge shows.
+std::vector<GeometryCase> GeometryCases(TKsMeasurement m)
+{
+    const QRectF box(20.5, 30, 100, 50);  // right 120.5, bottom 80
+    const QPointF a(25, 35), b(110.25, 70);
+    return {
+        {"Rectangle", [=](TKsPreview& p) { p.Rectangle(box, false); },
+         [=](TKsPreview& p) { p.Rectangle(20.5, 30, 120.5, 80, m, false); }},
+        {"Ellipse", [=](TKsPreview& p) { p.Ellipse(box, false); },
+         [=](TKsPreview& p) { p.Ellipse(20.5, 30, 120.5, 80, m, false); }},
+        {"Line", [=](TKsPreview& p) { p.Line(a, b, false); },
+         [=](TKsPreview& p) { p.Line(25, 35, 110.25, 70, m, false); }},
+        {"TextOut", [=](TKsPreview& p) { p.TextOut(b, "at b", false); },
+         [=](TKsPreview& p) { p.TextOut(110.25, 70, "at b", m, false); }},
+        {"Table", [=](TKsPreview& p) { p.Table(box, 3, 4, false); },
+         [=](TKsPreview& p) { p.Table(20.5, 30, 120.5, 80, 3, 4, m, false); }},
+        {"TextBox", [=](TKsPreview& p) { p.TextBox(box, "wrapped", taCenter, false); },
+         [=](TKsPreview& p) { p.TextBox(20.5, 30, 120.5, 80, "wrapped", taCenter, m, false); }},
+        {"Arc", [=](TKsPreview& p) { p.Arc(box, a, b, false); },
+         [=](TKsPreview& p) { p.Arc(20.5, 30, 120.5, 80, 25, 35, 110.25, 70, m, false); }},
+        {"Pie", [=](TKsPreview& p) { p.Pie(box, b, a, false); },
+         [=](TKsPreview& p) { p.Pie(20.5, 30, 120.5, 80, 110.25, 70, 25, 35, m, false); }},
+        {"Chord", [=](TKsPreview& p) { p.Chord(box, a, b, false); },
+         [=](TKsPreview& p) { p.Chord(20.5, 30, 120.5, 80, 25, 35, 110.25, 70, m, false); }},
+    };
+}
+
+void ExpectSameGeometry(const TKsMetaFileRec& qt, const TKsMetaFileRec& plain, const std::string& label)
+{
+    EXPECT_EQ(qt.Kind, plain.Kind) << label;
+    EXPECT_EQ((std::array{qt.X1, qt.Y1, qt.X2, qt.Y2, qt.X3, qt.Y3, qt.X4, qt.Y4}),
+              (std::array{plain.X1, plain.Y1, plain.X2, plain.Y2, plain.X3, plain.Y3, plain.X4, plain.Y4}))
+        << label;
+    EXPECT_EQ(qt.Rows, plain.Rows) << label;
+    EXPECT_EQ(qt.Cols, plain.Cols) << label;
+    EXPECT_EQ(qt.Text, plain.Text) << label;
+    EXPECT_EQ(qt.Alignment, plain.Alignment) << label;
+}
+
+}  // namespace
+
+TEST(QtGeometry, EveryOperationRecordsAsItsCoordinateFormInTheDefaultMeasurement)
+{
+    RecordingPrinterScope printer;
+    TKsPreview preview;
+    EXPECT_EQ(preview.DefaultMeasurement(), ksMillimeters);
+    for (TKsMeasurement m : {ksMillimeters, ksInches, ksPixels}) {
+        if (m != ksMillimeters) preview.SetDefaultMeasurement(m);
+        EXPECT_EQ(preview.DefaultMeasurement(), m);
+        for (const GeometryCase& c : GeometryCases(m)) {
+            preview.Clear();
+            c.QtForm(preview);
+            c.PlainForm(preview);
+            const auto commands = preview.Commands();
+            ASSERT_EQ(commands.size(), 2u) << c.Label;
+            ExpectSameGeometry(*commands[0], *commands[1], std::string(c.Label) + " in measurement " + std::to_string(m));
+        }
+    }
+    // The explicit measurement wins over the default, and the picture form.
+    preview.SetDefaultMeasurement(ksPixels);
+    TPicture picture;
+    preview.Clear();
+    preview.Rectangle(QRectF(1, 1, 2, 1), ksInches, false);
+    preview.Draw(QPointF(1, 1.5), &picture, ksInches, false);
+    preview.Draw(QPointF(300, 450), &picture, false);
+    const auto commands = preview.Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    const int32_t inch = preview.PrinterPixelsPerInch();
+    EXPECT_EQ((std::array{commands[0]->X1, commands[0]->Y1, commands[0]->X2, commands[0]->Y2}),
+              (std::array{inch, inch, 3 * inch, 2 * inch}));
+    EXPECT_EQ((std::array{commands[1]->X1, commands[1]->Y1}), (std::array{inch, inch * 3 / 2}));
+    EXPECT_EQ((std::array{commands[2]->X1, commands[2]->Y1}), (std::array{300, 450}));
+}
+
+TEST(QtGeometry, ThePreviewsCanvasStateAndShadowTakeQtsTypes)
+{
+    RecordingPrinterScope printer;
+    TKsPreview preview;
+    preview.SetCanvasPen(QPen(QBrush(Qt::darkRed), 4, Qt::DashLine));
+    preview.SetCanvasBrush(QBrush(Qt::cyan, Qt::CrossPattern));
+    QFont font("Liberation Serif", 15);
+    font.setItalic(true);
+    preview.SetCanvasFont(font);
+    preview.Rectangle(QRectF(10, 10, 20, 20), false);
+    const auto commands = preview.Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const TKsMetaFileRec& rec = *commands[0];
+    EXPECT_EQ(rec.PenColor, clMaroon);
+    EXPECT_EQ(rec.PenWidth, 4);
+    EXPECT_EQ(rec.PenStyle, psDash);
+    EXPECT_EQ(rec.BrushColor, clAqua);
+    EXPECT_EQ(rec.BrushStyle, bsCross);
+    EXPECT_EQ(rec.Font.Name, "Liberation Serif");
+    EXPECT_EQ(rec.Font.Size, 15);
+    EXPECT_EQ(rec.Font.Style, TFontStyles(fsItalic));
+    preview.SetShadowColor(Qt::darkGreen);
+    EXPECT_EQ(preview.ShadowColor(), RGB(0, 128, 0));
+    preview.SetShadowColor(QColor(1, 2, 3));
+    EXPECT_EQ(preview.ShadowColor(), RGB(1, 2, 3));
 }

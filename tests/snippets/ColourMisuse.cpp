@@ -8,7 +8,7 @@
 
 using namespace KsPlatform;
 
-void UseColours(TPen& pen, TBrush& brush, TFont& font, TKsMargin& margin)
+void UseColours(TPen& pen, TBrush& brush, TFont& font, TKsMargin& margin, TKsPreview& preview)
 {
 #if defined(KS_CASE_valid) || !defined(KS_CASE)
     pen.SetColor(Qt::red);
@@ -23,6 +23,9 @@ void UseColours(TPen& pen, TBrush& brush, TFont& font, TKsMargin& margin)
     margin.SetMarginColor(Qt::darkGray);
     margin.SetMarginColor(QColor::fromHsv(120, 255, 255));
     margin.SetMarginColor(clSilver);
+    preview.SetShadowColor(Qt::gray);
+    preview.SetShadowColor(QColor(Qt::black));
+    preview.SetShadowColor(clGray);
 #elif defined(KS_CASE_pen_alignment)
     pen.SetColor(Qt::AlignLeft);
 #elif defined(KS_CASE_brush_alignment_flags)
@@ -33,6 +36,8 @@ void UseColours(TPen& pen, TBrush& brush, TFont& font, TKsMargin& margin)
     brush.SetColor(QRgba64::fromRgba(255, 0, 0, 255));
 #elif defined(KS_CASE_margin_pen_style)
     margin.SetMarginColor(Qt::DashLine);
+#elif defined(KS_CASE_shadow_brush_style)
+    preview.SetShadowColor(Qt::SolidPattern);
 #elif defined(KS_CASE_pen_own_enumeration)
     pen.SetColor(psDot);
 #endif
