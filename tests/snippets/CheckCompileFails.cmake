@@ -2,6 +2,7 @@
 # flags. The case "valid" must compile; every other case must be refused as a call of
 # a deleted function, not for some other reason (a missing header, a typo).
 # Run as: cmake -DCXX=<compiler> -DFLAGS=<file> -DSOURCE=<file> -DCASE=<name> -P CheckCompileFails.cmake
+cmake_policy(VERSION 3.20)
 file(STRINGS ${FLAGS} flags)
 # The system folder as -I would hide the C++ headers' own #include_next.
 list(FILTER flags EXCLUDE REGEX "^(-I/usr/include)?$")
