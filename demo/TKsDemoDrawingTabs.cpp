@@ -171,6 +171,13 @@ void TfrmMain::BuildPrintOptionsTab()
                                        "that your printer driver doesn't have this option set aswell because they will "
                                        "cancel each other out."));
 
+    // Where the built-in PDF printer put the last job: its file name is its own choice.
+    lblPrintedTo = Make<TLabel>(TabSheet6, "lblPrintedTo", 8, 366, 313, 26);
+    lblPrintedTo->SetWordWrap(true);
+    lblPrintedTo->SetCaption(QString());
+    connect(KsPreview, &TKsPreview::printStarted, this, [this] { lblPrintedTo->SetCaption(QString()); });
+    connect(KsPreview, &TKsPreview::printFinished, this, [this](bool completed) { KsPreviewPrintFinished(completed); });
+
     edtCopies->OnChange = [this](QObject* s) { edtCopiesChange(s); };
     cbCollate->OnClick = [this](QObject* s) { cbCollateClick(s); };
     cbReverse->OnClick = [this](QObject* s) { cbReverseClick(s); };

@@ -91,6 +91,8 @@ std::string Clipping(const QWidget* w)
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
             const QRect needed = fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), label->text());
+            if (needed.width() > room.width())
+                return "needs " + std::to_string(needed.width()) + " pixels, has " + std::to_string(room.width());
             if (needed.height() > room.height())
                 return "needs " + std::to_string(needed.height()) + " pixels of height, has " +
                        std::to_string(room.height());
@@ -135,6 +137,8 @@ TEST_F(DemoLayout, EveryCaptionOfEveryTabFitsItsBounds)
     for (int i = 1; i < 200; ++i) form->KsPreview->NewPage();
     ProcessEvents();
     ASSERT_EQ(form->lblPage->Caption(), "Page 200 of 200");
+    // And the Print Options tab's line after a print to the built-in PDF printer.
+    form->lblPrintedTo->SetCaption(QStringLiteral("Printed to /home/a-longer-user-name/KsPreview (12).pdf"));
     std::set<QWidget*> checked;
     for (TTabSheet* sheet : Sheets()) {
         Activate(sheet);
