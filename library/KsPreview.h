@@ -416,6 +416,17 @@ public:
     // The application's printer object, taken at construction (not owned).
     KsPlatform::TPrinter* PrinterObject();
     const KsPlatform::TPrinter* PrinterObject() const;
+    // The printer this preview measures, renders and prints for: the application's
+    // (KsPlatform::Printer()) until set, and again after SetPrinter(nullptr). Not owned:
+    // it outlives the preview or is replaced first. It is turned to this preview's
+    // Orientation, the current page laid out and rendered for it; recorded coordinates
+    // stay as they are. Previews sharing a printer keep their own orientation: while the
+    // printer stands as another preview's Orientation setter left it, every call of this
+    // one that asks it (measuring, layout, painting, rendering, printing, exporting)
+    // turns it to this preview's orientation for that call and back after it. A printer
+    // the host turned itself is taken as it stands. EPrinter while a job of this preview
+    // runs; a printer that cannot answer leaves the old one in place and raises.
+    void SetPrinter(KsPlatform::TPrinter* Value);
 
     // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
     int32_t Zoom() const;

@@ -108,6 +108,7 @@ void TKsPreview::DrawFooter()
 
 double TKsPreviewPrivate::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     TCanvas* canvas = printer_->Canvas();
     const TFontData saved = canvas->Font()->Data();
     int32_t cellHeight = 0;

@@ -168,6 +168,7 @@ void TKsPreview::RenderPage(bool Repaint) { d->DrawPage(Repaint, TKsPreviewPriva
 
 void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     AssertGuiThread("TKsPreview::RenderPage");
     if (currentPage_ < 1 || currentPage_ > q->PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);

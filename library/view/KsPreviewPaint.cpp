@@ -49,6 +49,7 @@ TColor ShadowOn(TColor shadow, TColor gutter)
 
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
     AssertGuiThread("TKsPreview::PaintPage");
     TCanvas* canvas = d->pagePaintBox_->Canvas();
     const Extended z = static_cast<Extended>(d->zoom_) * kOneHundredth;
