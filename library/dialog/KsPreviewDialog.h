@@ -24,14 +24,14 @@
 #include <QDialog>
 #include <QString>
 
-#include <exception>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
+class TKsPreviewDialogPrivate;
 
 class KS_PREVIEW_EXPORT TKsPreviewDialog : public QDialog {
     Q_OBJECT
@@ -39,20 +39,20 @@ public:
     explicit TKsPreviewDialog(QWidget* Parent = nullptr);
     ~TKsPreviewDialog() override;
 
-    TKsPreview* Preview() { return preview_; }
-    const TKsPreview* Preview() const { return preview_; }
-    QToolBar* ToolBar() { return toolBar_; }
-    const QToolBar* ToolBar() const { return toolBar_; }
+    TKsPreview* Preview();
+    const TKsPreview* Preview() const;
+    QToolBar* ToolBar();
+    const QToolBar* ToolBar() const;
 
     // The tools, by name: "firstPage", "previousPage", "nextPage", "lastPage",
     // "zoomOut", "zoomIn", "fitWidth", "wholePage", "portrait", "landscape",
     // "choosePrinter", "print", "exportPdf"; nullptr for another name.
     QAction* Action(const QString& Name);
     const QAction* Action(const QString& Name) const;
-    QLineEdit* PageField() { return pageField_; }
-    const QLineEdit* PageField() const { return pageField_; }
-    QComboBox* ZoomBox() { return zoomBox_; }
-    const QComboBox* ZoomBox() const { return zoomBox_; }
+    QLineEdit* PageField();
+    const QLineEdit* PageField() const;
+    QComboBox* ZoomBox();
+    const QComboBox* ZoomBox() const;
 
     // Asks for the file Export PDF writes (suggested: the file offered first); an empty
     // result cancels. A save-file dialog unless replaced (tests answer it).
@@ -78,29 +78,6 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    // Text: the label, or "description|label" when the button shows a shorter one.
-    QAction* AddTool(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
-                     const std::function<void()>& Run);
-    // Runs a tool and reports its failure as the tools' slots do.
-    void RunTool(const std::function<void()>& Run) noexcept;
-    void ReportFailure(const std::exception& Error);
-    void AcceptPageField();
-    void AcceptZoomBox();
-    void SaveSettings() const;
-    void RestoreSettings();
-    // The tools disabled for a job, and enabled again as the preview allows after it.
-    void EnableTools(bool On);
-    // A close asked for during a job: the job is cancelled and the close kept until it
-    // is over (Result: done's, or none for a close event).
-    void DeferClose(std::optional<int> Result);
-    void FinishDeferredClose();
-
-    TKsPreview* preview_ = nullptr;  // owned (child)
-    QToolBar* toolBar_ = nullptr;
-    QLineEdit* pageField_ = nullptr;
-    QComboBox* zoomBox_ = nullptr;
-    QString lastExport_;
-    bool saved_ = false;
-    bool closeDeferred_ = false;
-    std::optional<int> deferredResult_;
+    friend class TKsPreviewDialogPrivate;
+    std::unique_ptr<TKsPreviewDialogPrivate> d;  // the dialog's state (KsPreviewDialog_p.h)
 };

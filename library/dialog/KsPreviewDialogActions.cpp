@@ -1,6 +1,7 @@
 // TKsPreviewDialog: what the tools do, and the toolbar following the preview.
 
 #include "KsPreviewDialog.h"
+#include "KsPreviewDialog_p.h"
 
 #include "base/SysUtils.h"
 #include "controls/Controls.h"
@@ -18,52 +19,52 @@
 
 using namespace KsPlatform;
 
-void TKsPreviewDialog::RunTool(const std::function<void()>& Run) noexcept
+void TKsPreviewDialogPrivate::RunTool(const std::function<void()>& Run) noexcept
 {
     // A tool that pumps events (a print job, a chooser) may see the dialog freed; its
     // failure then goes to the application alone.
-    const QPointer<TKsPreviewDialog> self(this);
+    const QPointer<TKsPreviewDialog> self(q);
     const auto report = [&self](const std::exception& error) {
         if (self)
-            self->ReportFailure(error);
+            self->d->ReportFailure(error);
         else
             Application->HandleException(error);
     };
     CallReported(Run, report);
 }
 
-void TKsPreviewDialog::ReportFailure(const std::exception& Error)
+void TKsPreviewDialogPrivate::ReportFailure(const std::exception& Error)
 {
     if (Application->OnException) {
         Application->HandleException(Error);
         return;
     }
-    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK, 0, this);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK, 0, q);
 }
 
 void TKsPreviewDialog::ChoosePrinter()
 {
-    RunTool([this] {
+    d->RunTool([this] {
         const QPointer<TKsPreviewDialog> self(this);
-        const bool chosen = ExecuteSystemPrintDialog(preview_->PrinterObject(), this);
+        const bool chosen = ExecuteSystemPrintDialog(d->preview_->PrinterObject(), this);
         if (!self || !chosen) return;  // the dialog may have gone while the chooser ran
         // The new device's sheet: the orientation applied to it, the page laid out and
         // rendered again.
-        preview_->SetOrientation(preview_->Orientation());
+        d->preview_->SetOrientation(d->preview_->Orientation());
     });
 }
 
 void TKsPreviewDialog::PrintDocument()
 {
-    RunTool([this] { preview_->Print(); });
+    d->RunTool([this] { d->preview_->Print(); });
 }
 
 void TKsPreviewDialog::ExportDocument()
 {
-    RunTool([this] {
-        const QString suggested = lastExport_.isEmpty()
+    d->RunTool([this] {
+        const QString suggested = d->lastExport_.isEmpty()
                                       ? QDir::home().filePath(QStringLiteral("%1.pdf").arg(windowTitle()))
-                                      : lastExport_;
+                                      : d->lastExport_;
         const QPointer<TKsPreviewDialog> self(this);
         QString file;
         if (ChooseExportFile) {
@@ -74,12 +75,12 @@ void TKsPreviewDialog::ExportDocument()
         }
         if (!self || file.isEmpty()) return;  // the dialog may have gone while the chooser ran
         if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-        preview_->ExportPdf(file);
-        lastExport_ = file;
+        d->preview_->ExportPdf(file);
+        d->lastExport_ = file;
     });
 }
 
-void TKsPreviewDialog::AcceptPageField()
+void TKsPreviewDialogPrivate::AcceptPageField()
 {
     // A number, alone or before the " / m" shown.
     const QRegularExpressionMatch m =
@@ -88,25 +89,25 @@ void TKsPreviewDialog::AcceptPageField()
         const int page = m.captured(1).toInt();
         if (page >= 1 && page <= preview_->PageCount()) preview_->SetCurrentPage(page);
     }
-    UpdatePageTools();  // a refused entry gives way to the page shown
+    q->UpdatePageTools();  // a refused entry gives way to the page shown
 }
 
-void TKsPreviewDialog::AcceptZoomBox()
+void TKsPreviewDialogPrivate::AcceptZoomBox()
 {
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral(R"(^\s*(\d{1,6})\s*%?\s*$)")).match(zoomBox_->currentText());
     if (m.hasMatch()) preview_->SetZoom(m.captured(1).toInt());  // the setter clamps it
-    UpdateZoomBox();
+    q->UpdateZoomBox();
 }
 
 void TKsPreviewDialog::UpdatePageTools()
 {
-    const int page = preview_->CurrentPage();
-    const int count = preview_->PageCount();
-    if (!pageField_->hasFocus() || pageField_->text() != QStringLiteral("%1 / %2").arg(page).arg(count))
-        pageField_->setText(QStringLiteral("%1 / %2").arg(page).arg(count));
+    const int page = d->preview_->CurrentPage();
+    const int count = d->preview_->PageCount();
+    if (!d->pageField_->hasFocus() || d->pageField_->text() != QStringLiteral("%1 / %2").arg(page).arg(count))
+        d->pageField_->setText(QStringLiteral("%1 / %2").arg(page).arg(count));
     // During a job they stay disabled (the page field's editing end comes here too).
-    const bool idle = !preview_->PrintingJob();
+    const bool idle = !d->preview_->PrintingJob();
     Action(QStringLiteral("firstPage"))->setEnabled(idle && page > 1);
     Action(QStringLiteral("previousPage"))->setEnabled(idle && page > 1);
     Action(QStringLiteral("nextPage"))->setEnabled(idle && page < count);
@@ -115,13 +116,13 @@ void TKsPreviewDialog::UpdatePageTools()
 
 void TKsPreviewDialog::UpdateZoomBox()
 {
-    const int zoom = preview_->Zoom();
-    const int index = zoomBox_->findData(zoom);
-    zoomBox_->setCurrentIndex(index);
-    zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom));
-    const bool idle = !preview_->PrintingJob();
-    Action(QStringLiteral("zoomOut"))->setEnabled(idle && zoom > preview_->MinZoom());
-    Action(QStringLiteral("zoomIn"))->setEnabled(idle && zoom < preview_->MaxZoom());
-    Action(QStringLiteral("portrait"))->setChecked(preview_->Orientation() == ksPortrait);
-    Action(QStringLiteral("landscape"))->setChecked(preview_->Orientation() == ksLandscape);
+    const int zoom = d->preview_->Zoom();
+    const int index = d->zoomBox_->findData(zoom);
+    d->zoomBox_->setCurrentIndex(index);
+    d->zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom));
+    const bool idle = !d->preview_->PrintingJob();
+    Action(QStringLiteral("zoomOut"))->setEnabled(idle && zoom > d->preview_->MinZoom());
+    Action(QStringLiteral("zoomIn"))->setEnabled(idle && zoom < d->preview_->MaxZoom());
+    Action(QStringLiteral("portrait"))->setChecked(d->preview_->Orientation() == ksPortrait);
+    Action(QStringLiteral("landscape"))->setChecked(d->preview_->Orientation() == ksLandscape);
 }
