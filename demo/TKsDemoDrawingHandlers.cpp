@@ -169,8 +169,9 @@ void TfrmMain::BitBtn4Click(QObject*) { KsPreview->Print(); }
 
 void TfrmMain::KsPreviewPrintFinished(bool Completed)
 {
-    const TPdfPrinterDevice* pdf = FindPdfPrinter(*Printer());
-    if (!Completed || !pdf || Printer()->Device() != pdf || pdf->LastOutputFile().isEmpty()) return;
+    const TPrinter* printer = KsPreview->PrinterObject();
+    const TPdfPrinterDevice* pdf = FindPdfPrinter(*printer);
+    if (!Completed || !pdf || printer->Device() != pdf || pdf->LastOutputFile().isEmpty()) return;
     lblPrintedTo->SetCaption(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(pdf->LastOutputFile())));
 }
 
