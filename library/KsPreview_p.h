@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+// ScalePrinterFont at the resolution of a given printer: the preview's own, which need
+// not be the application's.
+void ScalePrinterFont(KsPlatform::TCanvas* Canvas, const KsPlatform::TPrinter* Printer);
+
 class TKsPreviewPrivate {
 public:
     explicit TKsPreviewPrivate(TKsPreview* Q);

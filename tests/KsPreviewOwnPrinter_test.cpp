@@ -131,11 +131,12 @@ TEST_F(SideBySide, EachPreviewPrintsInItsOwnOrientation)
 TEST(OwnPrinter, APreviewGivenItsOwnPrinterMeasuresAndPrintsOnItAlone)
 {
     RecordingPrinterScope shared;  // the application's: A4
-    TRecordingPrinterCaps letter;  // 8.5 x 11 inches at 600 pixels per inch
+    TRecordingPrinterCaps letter;  // 8.5 x 11 inches, 600 pixels per inch across, 300 down
     letter.PhysicalWidth = 5100;
     letter.PhysicalHeight = 6600;
     letter.PrintableWidth = 4900;
     letter.PrintableHeight = 6400;
+    letter.PixelsPerInchY = 300;
     TPrinter own;
     auto device = std::make_unique<TRecordingPrinterDevice>(letter, QStringLiteral("Letter printer"));
     TRecordingPrinterDevice* ownDevice = device.get();
@@ -154,6 +155,15 @@ TEST(OwnPrinter, APreviewGivenItsOwnPrinterMeasuresAndPrintsOnItAlone)
     EXPECT_NEAR(preview.PhysicalPageHeight(ksInches), 11.0, 0.01);
     ASSERT_NE(preview.CurrentMetafile(), nullptr);
     EXPECT_EQ(preview.CurrentMetafile()->Width(), 5100);
+    // Text takes its height from this printer's vertical resolution: 12 points at 300
+    // pixels an inch are 50 pixels (100 on the application's printer).
+    preview.CanvasFont()->SetSize(12);
+    preview.TextOut(1, 1, "own", ksInches, true);
+    const TMetaRecord* text = nullptr;
+    for (const TMetaRecord* r : RecordsOf(*preview.CurrentMetafile(), TMetaRecordKind::Text))
+        if (r->Text == "own") text = r;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Font.Height, -50);
     preview.SetOrientation(ksLandscape);
     EXPECT_EQ(own.Orientation(), poLandscape);
     EXPECT_EQ(Printer()->Orientation(), poPortrait) << "the application's printer is not this preview's";
