@@ -5,6 +5,8 @@
 #include "KsPreview.h"
 #include "TKsDemoBuild.h"
 #include "base/SysUtils.h"
+#include "graphics/Canvas.h"
+#include "graphics/Picture.h"
 #include "streaming/Streaming.h"
 
 using namespace KsPlatform;
@@ -34,6 +36,28 @@ end
 
 QString ProductVersion() { return QStringLiteral(KS_DEMO_VERSION); }
 
+// The form is designed for MS Sans Serif at 11 pixels. Where that face is not
+// installed its stand-in is wider, and the captions overrun the boxes designed for
+// them. The form's font takes the largest height, up to the designed one, at which the
+// widest caption of the tightest box (the navigation strip's label at a three-digit
+// page count) fits that box; the real face keeps the designed height.
+constexpr int32_t kDesignFontHeight = 11;
+constexpr int32_t kPageLabelWidth = 73;
+
+int32_t FormFontHeight(const QString& face)
+{
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TCanvas* canvas = measure.Canvas();
+    canvas->Font()->SetName(face);
+    int32_t height = kDesignFontHeight;
+    for (; height > 8; --height) {
+        canvas->Font()->SetHeight(-height);
+        if (canvas->TextWidth(QStringLiteral("Page 200 of 200")) <= kPageLabelWidth) break;
+    }
+    return -height;
+}
+
 }  // namespace
 
 QString KsDemoDocumentationAddress() { return QStringLiteral(KS_DEMO_README); }
@@ -45,7 +69,7 @@ TfrmMain::TfrmMain(QWidget* Owner) : TForm(Owner)
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     Font()->SetName(QStringLiteral("MS Sans Serif"));
-    Font()->SetHeight(-11);
+    Font()->SetHeight(FormFontHeight(Font()->Name()));
     SetClientWidth(681);
     SetClientHeight(514);
     setFixedSize(681, 514);
@@ -136,7 +160,7 @@ void TfrmMain::BuildPreviewAndStrip()
     }
     lblPage = Make<TLabel>(this, "lblPage", 72, 422);
     lblPage->SetAutoSize(false);
-    lblPage->SetBounds(72, 422, 73, 13);
+    lblPage->SetBounds(72, 422, kPageLabelWidth, 13);
     lblPage->SetAlignment(taCenter);
     lblPage->SetCaption(QStringLiteral("Page 1 of 1"));
 

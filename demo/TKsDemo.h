@@ -222,6 +222,7 @@ public:
     KsPlatform::TBitBtn* BitBtn5 = nullptr;  // Setup
     KsPlatform::TGroupBox* GroupBox13 = nullptr;  // Note
     KsPlatform::TLabel* Label25 = nullptr;
+    KsPlatform::TLabel* lblPrintedTo = nullptr;  // the file the built-in PDF printer wrote
 
     // ---- About tab ---------------------------------------------------------------------------------
     KsPlatform::TImage* Image3 = nullptr;
@@ -342,6 +343,7 @@ public:
     void RadioButton7Click(QObject* Sender);
     void RadioButton8Click(QObject* Sender);
     void BitBtn4Click(QObject* Sender);
+    void KsPreviewPrintFinished(bool Completed);
     void BitBtn5Click(QObject* Sender);
     void Label9Click(QObject* Sender);
     void Label23Click(QObject* Sender);

@@ -146,7 +146,9 @@ void TfrmMain::BuildHeaderFooterTab()
         }
         *b.text = Make<TEdit>(b.group, textName.constData(), 12, 62, 185, 21);
         (*b.text)->SetText(QStringLiteral("<%1 text>").arg(word.toLower()));
-        *b.fontPanel = MakeSample(b.group, b.fontPanelName, 208, 16, 93, 41, QStringLiteral("Abc"));
+        // Under the frame's top line, which lies below the title here (it crosses the
+        // title on the classic desktop the form was designed on).
+        *b.fontPanel = MakeSample(b.group, b.fontPanelName, 208, 22, 93, 36, QStringLiteral("Abc"));
         *b.font = MakeButton(b.group, b.fontName, 208, 62, 45, 22, QStringLiteral("Font..."));
         *b.brush = MakeButton(b.group, b.brushName, 256, 62, 45, 22, QStringLiteral("Brush..."));
         for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,9 @@
 #include "TKsDemo.h"
 
 #include "KsPreview.h"
+#include "printing/PdfPrinter.h"
+
+#include <QDir>
 
 using namespace KsPlatform;
 
@@ -164,11 +167,34 @@ void TfrmMain::RadioButton8Click(QObject*)
 
 void TfrmMain::BitBtn4Click(QObject*) { KsPreview->Print(); }
 
+void TfrmMain::KsPreviewPrintFinished(bool Completed)
+{
+    const TPrinter* printer = KsPreview->PrinterObject();
+    const TPdfPrinterDevice* pdf = FindPdfPrinter(*printer);
+    if (!Completed || !pdf || printer->Device() != pdf || pdf->LastOutputFile().isEmpty()) return;
+    lblPrintedTo->SetCaption(QStringLiteral("Printed to %1").arg(QDir::toNativeSeparators(pdf->LastOutputFile())));
+}
+
 // The printer chosen becomes the application's printer; copies and collation set in
 // the dialog are not taken over.
 void TfrmMain::BitBtn5Click(QObject*) { PrinterSetup->Execute(); }
 
 // ---- links ---------------------------------------------------------------------------------------
 
-void TfrmMain::Label9Click(QObject*) { ShellOpen(KsDemoDocumentationAddress()); }
-void TfrmMain::Label23Click(QObject*) { ShellOpen(KsDemoDocumentationAddress()); }
+namespace {
+
+// The README through the desktop's handler for it; a machine without one (no
+// xdg-open) says so instead of doing nothing.
+void OpenDocumentation()
+{
+    const QString address = KsDemoDocumentationAddress();
+    if (ShellOpen(address)) return;
+    MessageDlg(QStringLiteral("No program on this computer opens the documentation.\n\nIt is the file %1.")
+                   .arg(QDir::toNativeSeparators(address)),
+               mtWarning, mbOK);
+}
+
+}  // namespace
+
+void TfrmMain::Label9Click(QObject*) { OpenDocumentation(); }
+void TfrmMain::Label23Click(QObject*) { OpenDocumentation(); }

@@ -52,12 +52,14 @@ void TfrmMain::BuildDrawingTab()
     TabSheet3 = MakeSheet(PageControl1, "TabSheet3", QStringLiteral("Drawing"));
 
     GroupBox8 = MakeGroup(TabSheet3, "GroupBox8", QStringLiteral("Current Drawing Properties"), 8, 4, 313, 125);
-    pnlCanvasFont = MakeSample(GroupBox8, "pnlCanvasFont", 12, 20, 93, 41, QStringLiteral("Abc"));
+    // The samples, the picture and the first edits stand clear of their boxes' frames,
+    // whose top line lies below the title here.
+    pnlCanvasFont = MakeSample(GroupBox8, "pnlCanvasFont", 12, 22, 93, 40, QStringLiteral("Abc"));
     SpeedButton11 = MakeButton(GroupBox8, "SpeedButton11", 12, 66, 93, 22, QStringLiteral("Font..."));
-    pnlCanvasBrush = MakeSample(GroupBox8, "pnlCanvasBrush", 112, 20, 93, 41, QString());
+    pnlCanvasBrush = MakeSample(GroupBox8, "pnlCanvasBrush", 112, 22, 93, 40, QString());
     SpeedButton12 = MakeButton(GroupBox8, "SpeedButton12", 112, 66, 93, 22, QStringLiteral("Brush..."));
     cbClear = MakeCheck(GroupBox8, "cbClear", 112, 96, 89, QStringLiteral("Clear"), false);
-    Panel4 = MakeSample(GroupBox8, "Panel4", 212, 20, 89, 41, QString());
+    Panel4 = MakeSample(GroupBox8, "Panel4", 212, 22, 89, 40, QString());
     shpCanvasLine = Make<TShape>(Panel4, "shpCanvasLine", 16, 18, 57, 5);
     shpCanvasLine->Brush()->SetColor(clBlack);
     SpeedButton13 = MakeButton(GroupBox8, "SpeedButton13", 212, 66, 89, 22, QStringLiteral("Line..."));
@@ -73,8 +75,8 @@ void TfrmMain::BuildDrawingTab()
     RadioButton4 = MakeRadio(GroupBox9, "RadioButton4", 12, 60, QStringLiteral("Line"));
     RadioButton3 = MakeRadio(GroupBox9, "RadioButton3", 12, 80, QStringLiteral("Table"));
     RadioButton5 = MakeRadio(GroupBox9, "RadioButton5", 12, 100, QStringLiteral("Text"));
-    Label16 = MakeCaption(GroupBox9, "Label16", 136, 24, QStringLiteral("Rows"), false);
-    edtRows = MakeNumber(GroupBox9, "edtRows", 176, 20, 57, vtInteger, 4, false);
+    Label16 = MakeCaption(GroupBox9, "Label16", 136, 26, QStringLiteral("Rows"), false);
+    edtRows = MakeNumber(GroupBox9, "edtRows", 176, 22, 57, vtInteger, 4, false);
     Label17 = MakeCaption(GroupBox9, "Label17", 136, 52, QStringLiteral("Cols"), false);
     edtCols = MakeNumber(GroupBox9, "edtCols", 176, 48, 57, vtInteger, 4, false);
     edtText = Make<TEdit>(GroupBox9, "edtText", 12, 124, 289, 21);
@@ -109,8 +111,8 @@ void TfrmMain::BuildPicturesTab()
     TabSheet4 = MakeSheet(PageControl1, "TabSheet4", QStringLiteral("Pictures"));
 
     GroupBox10 = MakeGroup(TabSheet4, "GroupBox10", QStringLiteral("Draw Image on Page"), 8, 8, 313, 200);
-    Bevel6 = Make<TBevel>(GroupBox10, "Bevel6", 12, 20, 109, 109);
-    Image2 = Make<TImage>(GroupBox10, "Image2", 14, 22, 105, 105);
+    Bevel6 = Make<TBevel>(GroupBox10, "Bevel6", 12, 22, 109, 109);
+    Image2 = Make<TImage>(GroupBox10, "Image2", 14, 24, 105, 105);
     Image2->Picture()->SetGraphic(KsDemoPictures::DesignPicture());
     BitBtn2 = Make<TBitBtn>(GroupBox10, "BitBtn2", 12, 138, 109, 25);
     BitBtn2->SetCaption(QStringLiteral("Load Image"));
@@ -143,16 +145,18 @@ void TfrmMain::BuildPrintOptionsTab()
     edtCopies->SetMaxLength(3);
     cbReverse = MakeCheck(GroupBox11, "cbReverse", 12, 52, 140, QStringLiteral("Reverse Print Order"), false);
     cbCollate = MakeCheck(GroupBox11, "cbCollate", 12, 74, 140, QStringLiteral("Collate Pages"), true);
-    imgCollate = MakePicture(GroupBox11, "imgCollate", 196, 20, KsDemoPictures::CollatePicture(true), true);
-    imgNoCollate = MakePicture(GroupBox11, "imgNoCollate", 196, 20, KsDemoPictures::CollatePicture(false), false);
+    // The pictures stand clear of their boxes' frames, whose top line lies below the
+    // title here; the pages-per-sheet box is a little taller for its picture.
+    imgCollate = MakePicture(GroupBox11, "imgCollate", 196, 22, KsDemoPictures::CollatePicture(true), true);
+    imgNoCollate = MakePicture(GroupBox11, "imgNoCollate", 196, 22, KsDemoPictures::CollatePicture(false), false);
 
-    GroupBox12 = MakeGroup(GroupBox11, "GroupBox12", QStringLiteral("Pages per sheet"), 12, 100, 289, 96);
+    GroupBox12 = MakeGroup(GroupBox11, "GroupBox12", QStringLiteral("Pages per sheet"), 12, 100, 289, 100);
     RadioButton6 = MakeRadio(GroupBox12, "RadioButton6", 12, 22, QStringLiteral("One"), true);
     RadioButton7 = MakeRadio(GroupBox12, "RadioButton7", 12, 44, QStringLiteral("Two"));
     RadioButton8 = MakeRadio(GroupBox12, "RadioButton8", 12, 66, QStringLiteral("Four"));
-    imgOneSheet = MakePicture(GroupBox12, "imgOneSheet", 160, 14, KsDemoPictures::SheetsPicture(1), true);
-    imgTwoSheets = MakePicture(GroupBox12, "imgTwoSheets", 160, 14, KsDemoPictures::SheetsPicture(2), false);
-    imgFourSheets = MakePicture(GroupBox12, "imgFourSheets", 160, 14, KsDemoPictures::SheetsPicture(4), false);
+    imgOneSheet = MakePicture(GroupBox12, "imgOneSheet", 160, 21, KsDemoPictures::SheetsPicture(1), true);
+    imgTwoSheets = MakePicture(GroupBox12, "imgTwoSheets", 160, 21, KsDemoPictures::SheetsPicture(2), false);
+    imgFourSheets = MakePicture(GroupBox12, "imgFourSheets", 160, 21, KsDemoPictures::SheetsPicture(4), false);
 
     cbProgress = MakeCheck(GroupBox11, "cbProgress", 12, 206, 160, QStringLiteral("Show Print Progress"), true);
     BitBtn4 = Make<TBitBtn>(GroupBox11, "BitBtn4", 12, 232, 89, 25);
@@ -166,6 +170,13 @@ void TfrmMain::BuildPrintOptionsTab()
     Label25->SetCaption(QStringLiteral("If you are having problems with the Reverse printing option, click on setup and check "
                                        "that your printer driver doesn't have this option set aswell because they will "
                                        "cancel each other out."));
+
+    // Where the built-in PDF printer put the last job: its file name is its own choice.
+    lblPrintedTo = Make<TLabel>(TabSheet6, "lblPrintedTo", 8, 366, 313, 26);
+    lblPrintedTo->SetWordWrap(true);
+    lblPrintedTo->SetCaption(QString());
+    connect(KsPreview, &TKsPreview::printStarted, this, [this] { lblPrintedTo->SetCaption(QString()); });
+    connect(KsPreview, &TKsPreview::printFinished, this, [this](bool completed) { KsPreviewPrintFinished(completed); });
 
     edtCopies->OnChange = [this](QObject* s) { edtCopiesChange(s); };
     cbCollate->OnClick = [this](QObject* s) { cbCollateClick(s); };

@@ -11,11 +11,55 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace KsPlatform;
 
 TKsPreviewPrivate::TKsPreviewPrivate(TKsPreview* Q) : q(Q) {}
-TKsPreviewPrivate::~TKsPreviewPrivate() = default;
+TKsPreviewPrivate::~TKsPreviewPrivate() { UsePrinter(nullptr); }
+
+namespace {
+
+// Per printer in use by previews: how many use it, and the orientation a preview's
+// setter last left it in.
+struct TSharedPrinter {
+    int Users = 0;
+    TPrinterOrientation LeftAt = poPortrait;
+    bool Noted = false;
+};
+
+std::unordered_map<const TPrinter*, TSharedPrinter>& SharedPrinters()
+{
+    static std::unordered_map<const TPrinter*, TSharedPrinter> printers;
+    return printers;
+}
+
+}  // namespace
+
+void TKsPreviewPrivate::UsePrinter(TPrinter* Next)
+{
+    auto& shared = SharedPrinters();
+    if (printer_) {
+        const auto it = shared.find(printer_);
+        if (it != shared.end() && --it->second.Users <= 0) shared.erase(it);
+    }
+    printer_ = Next;
+    if (printer_) ++shared[printer_].Users;
+}
+
+void TKsPreviewPrivate::NotePrinterTurn()
+{
+    TSharedPrinter& shared = SharedPrinters()[printer_];
+    shared.LeftAt = printer_->Orientation();
+    shared.Noted = true;
+}
+
+bool TKsPreviewPrivate::LeftByAPreview(const TPrinter& Printer)
+{
+    const auto& shared = SharedPrinters();
+    const auto it = shared.find(&Printer);
+    return it != shared.end() && it->second.Noted && it->second.LeftAt == Printer.Orientation();
+}
 
 TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<TKsPreviewPrivate>(this))
 {
@@ -38,8 +82,9 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
     VertScrollBar()->SetTracking(true);
     HorzScrollBar()->SetTracking(true);
     d->orientation_ = ksPortrait;
-    d->printer_ = KsPlatform::Printer();
+    d->UsePrinter(KsPlatform::Printer());
     d->printer_->SetOrientation(poPortrait);
+    d->NotePrinterTurn();
     d->collate_ = true;
     d->copies_ = 1;
     d->printProgressBox_ = true;
@@ -181,6 +226,10 @@ void TKsPreview::SetShadowColor(TColor Value)
     d->pagePaintBox_->Invalidate();
 }
 
+void TKsPreview::SetShadowColor(Qt::GlobalColor Value) { SetShadowColor(FromQtColor(QColor(Value))); }
+
+void TKsPreview::SetShadowColor(const QColor& Value) { SetShadowColor(FromQtColor(Value)); }
+
 void TKsPreview::SetShowShadow(bool Value)
 {
     d->CheckNotPrinting();
@@ -215,6 +264,30 @@ TKsHeaderFooter* TKsPreview::Header() { return d->header_.get(); }
 const TKsHeaderFooter* TKsPreview::Header() const { return d->header_.get(); }
 TKsHeaderFooter* TKsPreview::Footer() { return d->footer_.get(); }
 const TKsHeaderFooter* TKsPreview::Footer() const { return d->footer_.get(); }
+void TKsPreview::SetPrinter(TPrinter* Value)
+{
+    d->CheckNotPrinting();
+    TPrinter* next = Value ? Value : KsPlatform::Printer();
+    if (next == d->printer_) return;
+    // The new printer is turned to this preview's orientation, as its setter turns it.
+    const TPrinterOrientation nextWas = next->Orientation();
+    next->SetOrientation(d->orientation_ == ksLandscape ? poLandscape : poPortrait);
+    TPrinter* previous = d->printer_;
+    d->UsePrinter(next);
+    TKsPreviewPrivate::TLayout layout;
+    try {
+        layout = d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_);
+        d->CheckRenderable();
+    } catch (...) {
+        d->UsePrinter(previous);
+        next->SetOrientation(nextWas);
+        throw;
+    }
+    d->NotePrinterTurn();
+    d->ApplyLayout(layout);
+    RenderPage(true);
+}
+
 KsPlatform::TPrinter* TKsPreview::PrinterObject() { return d->printer_; }
 const KsPlatform::TPrinter* TKsPreview::PrinterObject() const { return d->printer_; }
 int32_t TKsPreview::Zoom() const { return d->zoom_; }

@@ -18,6 +18,8 @@
 //   document/KsPreviewDocument.cpp    page store: NewPage, Clear, ClearPages,
 //                                     CurrentPage
 //   document/KsPreviewDrawing.cpp     drawing operations and the drawing state
+//   document/KsPreviewQtDrawing.cpp   the operations in QPointF/QRectF, the default
+//                                     measurement, the drawing state from Qt's
 //   document/KsPreviewRender.cpp      RenderPage, ScalePrinterFont
 //   document/KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band
 //                                     heights
@@ -53,6 +55,8 @@
 #include "printing/Printer.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <compare>
@@ -337,6 +341,10 @@ public:
     KsPlatform::TFont* CanvasFont();
     const KsPlatform::TFont* CanvasFont() const;
     void SetCanvasFont(const KsPlatform::TFont* Font);  // copies every attribute
+    // The canvas font, pen and brush from Qt's (as TFont, TPen and TBrush Assign them).
+    void SetCanvasFont(const QFont& Font);
+    void SetCanvasPen(const QPen& Pen);
+    void SetCanvasBrush(const QBrush& Brush);
 
     void Rectangle(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
     void Ellipse(double X1, double Y1, double X2, double Y2, TKsMeasurement Measurement, bool Redraw);
@@ -361,6 +369,33 @@ public:
              TKsMeasurement Measurement, bool Redraw);
     void Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                TKsMeasurement Measurement, bool Redraw);
+
+    // ---- the same operations in Qt's geometry (KsPreviewQtDrawing.cpp) -----------------
+    // A QRectF is the box from its top-left to its bottom-right (x + width, y + height);
+    // points and boxes are in Measurement, or in DefaultMeasurement where none is given.
+    TKsMeasurement DefaultMeasurement() const;
+    void SetDefaultMeasurement(TKsMeasurement Value);  // ksMillimeters until set
+    void Rectangle(const QRectF& Box, TKsMeasurement Measurement, bool Redraw);
+    void Rectangle(const QRectF& Box, bool Redraw);
+    void Ellipse(const QRectF& Box, TKsMeasurement Measurement, bool Redraw);
+    void Ellipse(const QRectF& Box, bool Redraw);
+    void Line(const QPointF& From, const QPointF& To, TKsMeasurement Measurement, bool Redraw);
+    void Line(const QPointF& From, const QPointF& To, bool Redraw);
+    void TextOut(const QPointF& At, const QString& Text, TKsMeasurement Measurement, bool Redraw);
+    void TextOut(const QPointF& At, const QString& Text, bool Redraw);
+    void Draw(const QPointF& At, const KsPlatform::TPicture* Picture, TKsMeasurement Measurement, bool Redraw);
+    void Draw(const QPointF& At, const KsPlatform::TPicture* Picture, bool Redraw);
+    void Table(const QRectF& Box, int32_t Rows, int32_t Cols, TKsMeasurement Measurement, bool Redraw);
+    void Table(const QRectF& Box, int32_t Rows, int32_t Cols, bool Redraw);
+    void TextBox(const QRectF& Box, const QString& Text, KsPlatform::TAlignment Alignment,
+                 TKsMeasurement Measurement, bool Redraw);
+    void TextBox(const QRectF& Box, const QString& Text, KsPlatform::TAlignment Alignment, bool Redraw);
+    void Arc(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Arc(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
+    void Pie(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Pie(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
+    void Chord(const QRectF& Box, const QPointF& Start, const QPointF& End, TKsMeasurement Measurement, bool Redraw);
+    void Chord(const QRectF& Box, const QPointF& Start, const QPointF& End, bool Redraw);
 
     // ==== text measuring (document/KsPreviewMeasure.cpp) ===============================
     // Measures in the canvas font as the render applies it (name, size, colour and style
@@ -433,6 +468,17 @@ public:
     // The application's printer object, taken at construction (not owned).
     KsPlatform::TPrinter* PrinterObject();
     const KsPlatform::TPrinter* PrinterObject() const;
+    // The printer this preview measures, renders and prints for: the application's
+    // (KsPlatform::Printer()) until set, and again after SetPrinter(nullptr). Not owned:
+    // it outlives the preview or is replaced first. It is turned to this preview's
+    // Orientation, the current page laid out and rendered for it; recorded coordinates
+    // stay as they are. Previews sharing a printer keep their own orientation: while the
+    // printer stands as another preview's Orientation setter left it, every call of this
+    // one that asks it (measuring, layout, painting, rendering, printing, exporting)
+    // turns it to this preview's orientation for that call and back after it. A printer
+    // the host turned itself is taken as it stands. EPrinter while a job of this preview
+    // runs; a printer that cannot answer leaves the old one in place and raises.
+    void SetPrinter(KsPlatform::TPrinter* Value);
 
     // ---- zoom and layout (KsPreviewLayout.cpp) --------------------------------------------
     int32_t Zoom() const;
@@ -516,6 +562,11 @@ public:
     void SetZoomIncrement(int32_t Value);
     KsPlatform::TColor ShadowColor() const;
     void SetShadowColor(KsPlatform::TColor Value);  // invalidates the page when it differs
+    void SetShadowColor(Qt::GlobalColor Value);
+    void SetShadowColor(const QColor& Value);
+    template <class T>
+        requires KsPlatform::NotAColor<T>
+    void SetShadowColor(T) = delete;
     bool ShowShadow() const;
     void SetShowShadow(bool Value);     // invalidates the page when it differs
     // The owned margins, to be changed through; a const preview gives them const.

@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+// ScalePrinterFont at the resolution of a given printer: the preview's own, which need
+// not be the application's.
+void ScalePrinterFont(KsPlatform::TCanvas* Canvas, const KsPlatform::TPrinter* Printer);
+
 class TKsPreviewPrivate {
 public:
     explicit TKsPreviewPrivate(TKsPreview* Q);
@@ -152,6 +156,13 @@ public:
     int32_t BandTextLeft(KsPlatform::TCanvas* Canvas, KsPlatform::TAlignment Alignment, const QString& Text) const;
     double BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const;
     double ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const;  // geometry
+    // The printer's sharing (KsPreview.cpp). Previews on one printer note the
+    // orientation their setters (and construction) left it in. While the printer still
+    // stands so, a preview of the other orientation turns it for each of its calls
+    // (TKsPrinterTurn); a printer the host turned since is followed as it stands.
+    void UsePrinter(KsPlatform::TPrinter* Next);  // counts this preview a user of Next
+    void NotePrinterTurn();                      // the printer stands as this preview left it
+    static bool LeftByAPreview(const KsPlatform::TPrinter& Printer);
 
     // State, in the order of construction's concerns.
     QString about_;
@@ -178,13 +189,14 @@ public:
     KsPlatform::TPaintBox* pagePaintBox_ = nullptr;    // owned by pagePanel_
     bool collate_ = true;
     int32_t copies_ = 1;
-    KsPlatform::TPrinter* printer_ = nullptr;          // the application's printer, not owned
+    KsPlatform::TPrinter* printer_ = nullptr;          // the application's or SetPrinter's, not owned
     TKsOrientation orientation_ = ksPortrait;
     bool reversePrintOrder_ = false;
     bool printProgressBox_ = true;
     bool showShadow_ = true;
     int32_t shadowWidth_ = 3;
     KsPlatform::TColor shadowColor_ = KsPlatform::clBlack;
+    TKsMeasurement defaultMeasurement_ = ksMillimeters;  // of the QPointF/QRectF operations
     KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
@@ -218,4 +230,34 @@ public:
     bool offscreenRender_ = false;         // a page rendered for the view alone (no reports)
     int32_t movingView_ = 0;               // the view's own scrolls are not followed
     TKsPageCache pageCache_{TKsPreview::kDefaultPageCacheBytes};
+};
+
+// The preview's printer turned to the preview's own orientation while the object lives,
+// and turned back after: previews that share a printer each render, measure and print
+// in their own orientation, whatever another one's setter left it in. Nested turns cost
+// a comparison. A printer with a job open keeps the job's orientation, and one the host
+// turned itself is taken as it stands.
+class TKsPrinterTurn {
+public:
+    explicit TKsPrinterTurn(const TKsPreviewPrivate& D)
+        : printer_(D.printer_), previous_(printer_->Orientation())
+    {
+        const KsPlatform::TPrinterOrientation own =
+            D.orientation_ == ksLandscape ? KsPlatform::poLandscape : KsPlatform::poPortrait;
+        if (own != previous_ && !printer_->Printing() && TKsPreviewPrivate::LeftByAPreview(*printer_)) {
+            printer_->SetOrientation(own);
+            turned_ = true;
+        }
+    }
+    ~TKsPrinterTurn()
+    {
+        if (turned_ && !printer_->Printing()) printer_->SetOrientation(previous_);
+    }
+    TKsPrinterTurn(const TKsPrinterTurn&) = delete;
+    TKsPrinterTurn& operator=(const TKsPrinterTurn&) = delete;
+
+private:
+    KsPlatform::TPrinter* printer_;
+    KsPlatform::TPrinterOrientation previous_;
+    bool turned_ = false;
 };

@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 using namespace KsPlatform;
 
@@ -110,6 +113,22 @@ TEST_F(ProgressForm, ComponentsInDeclarationOrderWithTheirNamesAndPlaces)
     EXPECT_EQ(form->Image3->Picture()->Width(), 24);
     EXPECT_EQ(form->Image3->Picture()->Height(), 24);
     EXPECT_FALSE(form->Cancelled);
+}
+
+TEST_F(ProgressForm, TheBarsCaptionsStandClearOfTheirBars)
+{
+    form->Show();
+    ProcessEvents();
+    for (auto [caption, bar] : {std::pair{form->Label1, form->barProgress}, std::pair{form->Label2, form->barTotal}}) {
+        SCOPED_TRACE(caption->Caption().toStdString());
+        const int textRight = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->Caption());
+        EXPECT_LE(textRight + 3, bar->x());
+        EXPECT_LE(caption->x() + caption->width(), bar->x());
+        // Still a caption of the form's face, beside its bar.
+        EXPECT_EQ(caption->font().family(), form->lblProgress->font().family());
+        EXPECT_GE(caption->font().pixelSize(), 9);
+        EXPECT_LT(std::abs(caption->geometry().center().y() - bar->geometry().center().y()), bar->height());
+    }
 }
 
 TEST_F(ProgressForm, StartAndStepKeepCaptionAndBarsInStep)

@@ -77,6 +77,24 @@ struct TopWindow {
 
 // The client side of the test: a connection of its own to the server, its pointer and
 // keyboard driven through XTest.
+// While it stands, an X error for a window that no longer exists is passed over; any
+// other goes to the handler that stood before.
+class GoneWindowsPassed {
+public:
+    GoneWindowsPassed() { previous_ = XSetErrorHandler(&Handle); }
+    ~GoneWindowsPassed() { XSetErrorHandler(previous_); }
+    GoneWindowsPassed(const GoneWindowsPassed&) = delete;
+    GoneWindowsPassed& operator=(const GoneWindowsPassed&) = delete;
+
+private:
+    static int Handle(Display* display, XErrorEvent* error)
+    {
+        if (error->error_code == BadWindow) return 0;
+        return previous_ ? previous_(display, error) : 0;
+    }
+    static inline XErrorHandler previous_ = nullptr;
+};
+
 class ServerClient {
 public:
     explicit ServerClient(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit().constData())) {}
@@ -89,9 +107,12 @@ public:
     }
     bool Connected() const { return display_ != nullptr; }
 
-    // The top-level windows on the screen now.
+    // The top-level windows on the screen now. A window the program destroys between
+    // the listing and the questions about it is passed over: Xlib's default handler
+    // would end the test on its BadWindow.
     std::vector<TopWindow> Viewable()
     {
+        const GoneWindowsPassed passOverGoneWindows;
         std::vector<TopWindow> found;
         Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -108,6 +129,7 @@ public:
             found.push_back({children[i], title, QRect(a.x, a.y, a.width, a.height)});
         }
         if (children) XFree(children);
+        XSync(display_, False);  // errors of these requests arrive while the handler stands
         return found;
     }
 

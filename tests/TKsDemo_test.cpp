@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColorDialog>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -907,6 +908,52 @@ TEST_F(DemoForm, LinksOpenTheProjectsReadme)
     EXPECT_EQ(form->Label57->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form->Label57->font().underline());
     EXPECT_EQ(form->Label57->Font()->Color(), clBlue);
+}
+
+TEST_F(DemoForm, ALinkNoProgramOpensSaysSoAndNamesTheFile)
+{
+    // Offscreen, no handler is registered for files and the platform opens none.
+    const size_t before = messages.size();
+    Click(form->Label57);
+    ShowTab("TabSheet7");
+    Click(form->Label23);
+    ASSERT_EQ(messages.size(), before + 2);
+    for (size_t i = before; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i].type, mtWarning);
+        EXPECT_EQ(messages[i].buttons, TMsgDlgButtons(mbOK));
+        EXPECT_TRUE(messages[i].text.contains(QDir::toNativeSeparators(KsDemoDocumentationAddress())))
+            << messages[i].text.toStdString();
+    }
+}
+
+TEST_F(DemoForm, APrintToTheBuiltInPdfPrinterSaysWhichFileItWrote)
+{
+    // The built-in PDF printer with its own choice of file, in a home folder of the test's.
+    TempDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.Path().toLocal8Bit());
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::make_unique<TPdfPrinterDevice>());
+    devices.push_back(std::make_unique<TRecordingPrinterDevice>());
+    Printer()->SetDevices(std::move(devices), 0);
+
+    ShowTab("TabSheet6");
+    Click(form->cbProgress);
+    EXPECT_EQ(form->lblPrintedTo->Caption(), QString());
+    Click(form->BitBtn4);
+    const QString first = home.File(QStringLiteral("KsPreview.pdf"));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(form->lblPrintedTo->Caption(), "Printed to " + first);
+    EXPECT_TRUE(form->lblPrintedTo->isVisible());
+    Click(form->BitBtn4);  // the first file stays; the second job takes the next name
+    const QString second = home.File(QStringLiteral("KsPreview (2).pdf"));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(form->lblPrintedTo->Caption(), "Printed to " + second);
+    // A print to another printer says nothing of a file.
+    Printer()->SetPrinterIndex(1);
+    Click(form->BitBtn4);
+    EXPECT_EQ(form->lblPrintedTo->Caption(), QString());
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(DemoForm, HistoryShowsTheChangeLog)

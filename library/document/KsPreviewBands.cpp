@@ -65,7 +65,7 @@ void TKsPreview::DrawHeader()
     canvas->SetFont(band->Font());
     canvas->SetBrush(band->Brush());
     canvas->SetPen(band->Line());
-    ScalePrinterFont(canvas);
+    ScalePrinterFont(canvas, d->printer_);
     const QString text = ExpandTokens(d->currentPage_, band->Text());
     x = d->BandTextLeft(canvas, band->Alignment(), text);
     const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
@@ -93,7 +93,7 @@ void TKsPreview::DrawFooter()
     canvas->Pen()->SetColor(band->Line()->Color());
     canvas->Pen()->SetWidth(band->Line()->Width());
     canvas->Pen()->SetStyle(band->Line()->Style());
-    ScalePrinterFont(canvas);
+    ScalePrinterFont(canvas, d->printer_);
     const QString text = ExpandTokens(d->currentPage_, band->Text());
     x = d->BandTextLeft(canvas, band->Alignment(), text);
     const int32_t cellHeight = canvas->TextHeight(QStringLiteral("0"));
@@ -108,6 +108,7 @@ void TKsPreview::DrawFooter()
 
 double TKsPreviewPrivate::BandHeight(const TKsHeaderFooter* Band, int32_t Margin, TKsMeasurement Measurement) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     TCanvas* canvas = printer_->Canvas();
     const TFontData saved = canvas->Font()->Data();
     int32_t cellHeight = 0;

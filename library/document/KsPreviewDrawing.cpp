@@ -20,6 +20,7 @@ uint32_t TKsPreviewPrivate::CurrentDrawState() { return store_.InternState(*canv
 
 int32_t TKsPreviewPrivate::ConvertCoordinate(double Value, TKsMeasurement Measurement, HDC& Handle) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     // The printer's handle is taken once a command, at the first coordinate that needs
     // it; each conversion asks the device for its resolution.
     switch (Measurement) {
@@ -50,6 +51,7 @@ void CheckFontHeight(int32_t Size, int32_t PixelsPerInch)
 
 void TKsPreviewPrivate::CheckPrinterFontSize(int32_t Size) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     // Every record's font size is applied to the render's canvas, at the screen's
     // resolution or, once a text has been scaled on it, at the printer's; a text's font
     // is scaled to the printer's resolution through the neighbouring size. A size that

@@ -10,15 +10,18 @@ using namespace KsPlatform;
 
 namespace {
 
-int32_t Caps(const TPrinter* Printer, int Index)
+// Asked of the printer turned to the preview's orientation.
+int32_t Caps(const TKsPreviewPrivate* D, int Index)
 {
-    return GetDeviceCaps(Printer->Handle(), Index);
+    const TKsPrinterTurn turn(*D);
+    return GetDeviceCaps(D->printer_->Handle(), Index);
 }
 
 }  // namespace
 
 double TKsPreviewPrivate::ConvertPixels(int32_t Pixels, TKsMeasurement Measurement) const
 {
+    const TKsPrinterTurn turn(*this);
     switch (Measurement) {
     case ksMillimeters:
         return PixelsToMm(Pixels, printer_->Handle());
@@ -32,32 +35,32 @@ double TKsPreviewPrivate::ConvertPixels(int32_t Pixels, TKsMeasurement Measureme
 
 double TKsPreview::PrintableWidth(TKsMeasurement Measurement) const
 {
-    return d->ConvertPixels(Caps(d->printer_, HORZRES), Measurement);
+    return d->ConvertPixels(Caps(d.get(), HORZRES), Measurement);
 }
 
 double TKsPreview::PrintableHeight(TKsMeasurement Measurement) const
 {
-    return d->ConvertPixels(Caps(d->printer_, VERTRES), Measurement);
+    return d->ConvertPixels(Caps(d.get(), VERTRES), Measurement);
 }
 
 double TKsPreview::PhysicalPageWidth(TKsMeasurement Measurement) const
 {
-    return d->ConvertPixels(Caps(d->printer_, PHYSICALWIDTH), Measurement);
+    return d->ConvertPixels(Caps(d.get(), PHYSICALWIDTH), Measurement);
 }
 
 double TKsPreview::PhysicalPageHeight(TKsMeasurement Measurement) const
 {
-    return d->ConvertPixels(Caps(d->printer_, PHYSICALHEIGHT), Measurement);
+    return d->ConvertPixels(Caps(d.get(), PHYSICALHEIGHT), Measurement);
 }
 
 int32_t TKsPreview::LeftMargin() const
 {
-    return Caps(d->printer_, PHYSICALOFFSETX);
+    return Caps(d.get(), PHYSICALOFFSETX);
 }
 
 int32_t TKsPreview::TopMargin() const
 {
-    return Caps(d->printer_, PHYSICALOFFSETY);
+    return Caps(d.get(), PHYSICALOFFSETY);
 }
 
 int32_t TKsPreview::RightMargin() const
@@ -84,5 +87,5 @@ void TKsPreview::MarginRect(TKsMeasurement Measurement, TKsMarginRect& Rect) con
 
 int32_t TKsPreview::PrinterPixelsPerInch() const
 {
-    return Caps(d->printer_, LOGPIXELSX);
+    return Caps(d.get(), LOGPIXELSX);
 }

@@ -16,14 +16,14 @@ namespace {
 // record: the four attributes a record keeps, then the printer's resolution.
 class TMeasuringCanvas {
 public:
-    explicit TMeasuringCanvas(const TFont* Font)
+    TMeasuringCanvas(const TFont* Font, const TPrinter* Printer)
     {
         TFont* font = canvas_.Font();
         font->SetName(Font->Name());
         font->SetSize(Font->Size());
         font->SetColor(Font->Color());
         font->SetStyle(Font->Style());
-        ScalePrinterFont(&canvas_);
+        ScalePrinterFont(&canvas_, Printer);
     }
     TCanvas* operator->() { return &canvas_; }
 
@@ -49,7 +49,8 @@ double TKsPreview::TextWidth(const QString& Text, TKsMeasurement Measurement) co
 {
     AssertGuiThread("TKsPreview::TextWidth");
     d->CheckPrinterFont();
-    TMeasuringCanvas canvas(d->canvasFont_.get());
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
+    TMeasuringCanvas canvas(d->canvasFont_.get(), d->printer_);
     return d->ConvertPixels(canvas->TextWidth(Text), Measurement);
 }
 
@@ -57,7 +58,8 @@ double TKsPreview::TextHeight(const QString& Text, TKsMeasurement Measurement) c
 {
     AssertGuiThread("TKsPreview::TextHeight");
     d->CheckPrinterFont();
-    TMeasuringCanvas canvas(d->canvasFont_.get());
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
+    TMeasuringCanvas canvas(d->canvasFont_.get(), d->printer_);
     return d->ConvertPixels(canvas->TextHeight(Text), Measurement);
 }
 
@@ -75,7 +77,8 @@ double TKsPreview::FormattedTextHeight(const QString& Text, double Width, unsign
     HDC dc = nullptr;
     const int32_t left = d->ConvertCoordinate(0, Measurement, dc);
     const int32_t right = d->ConvertCoordinate(Width, Measurement, dc);
-    TMeasuringCanvas canvas(d->canvasFont_.get());
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
+    TMeasuringCanvas canvas(d->canvasFont_.get(), d->printer_);
     const TTextLines lines = canvas->LayoutText(Text, KsPlatform::Rect(left, 0, right, 0), Flags);
     if (lines.Lines.empty()) return 0;
     const int64_t lineHeight = int64_t(lines.Lines.front().Cell.Bottom) - lines.Lines.front().Cell.Top;
@@ -86,6 +89,7 @@ TTextLines TKsPreview::TextBoxLayout(const QString& Text, int32_t WidthPixels, T
 {
     AssertGuiThread("TKsPreview::TextBoxLayout");
     d->CheckPrinterFont();
-    TMeasuringCanvas canvas(d->canvasFont_.get());
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
+    TMeasuringCanvas canvas(d->canvasFont_.get(), d->printer_);
     return canvas->LayoutText(Text, KsPlatform::Rect(0, 0, WidthPixels, 0), TextBoxFlags(Alignment));
 }

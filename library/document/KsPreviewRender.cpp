@@ -12,13 +12,15 @@
 
 using namespace KsPlatform;
 
-void ScalePrinterFont(TCanvas* Canvas)
+void ScalePrinterFont(TCanvas* Canvas) { ScalePrinterFont(Canvas, KsPlatform::Printer()); }
+
+void ScalePrinterFont(TCanvas* Canvas, const TPrinter* Printer)
 {
     TFont* font = Canvas->Font();
     const int32_t size = font->Size();
     int32_t pixelsPerInch = 360;
     try {
-        pixelsPerInch = GetDeviceCaps(KsPlatform::Printer()->Handle(), LOGPIXELSY);
+        pixelsPerInch = GetDeviceCaps(Printer->Handle(), LOGPIXELSY);
     } catch (const EPrinter&) {
         pixelsPerInch = 360;
     }
@@ -168,6 +170,7 @@ void TKsPreview::RenderPage(bool Repaint) { d->DrawPage(Repaint, TKsPreviewPriva
 
 void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     AssertGuiThread("TKsPreview::RenderPage");
     if (currentPage_ < 1 || currentPage_ > q->PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
@@ -273,7 +276,7 @@ void TKsPreviewPrivate::DrawRecord(TCanvas* Canvas, const TKsStoredRecord& Rec)
         Canvas->Ellipse(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
         break;
     case kKsText:
-        ScalePrinterFont(Canvas);
+        ScalePrinterFont(Canvas, printer_);
         Canvas->TextOut(Rec.X1, Rec.Y1, q->ExpandTokens(currentPage_, *Rec.Text));
         break;
     case kKsPicture:
@@ -339,7 +342,7 @@ void TKsPreviewPrivate::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
 void TKsPreviewPrivate::DrawTextBox(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
     TRect box = KsPlatform::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
-    ScalePrinterFont(Canvas);
+    ScalePrinterFont(Canvas, printer_);
     // The flags the preview's text measuring lays a text box out with.
     Canvas->DrawText(*Rec.Text, box, TKsPreview::TextBoxFlags(Rec.Alignment));
 }

@@ -60,6 +60,7 @@ private:
 
 void TKsPreview::ExportPdf(const QString& File)
 {
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
     AssertGuiThread("TKsPreview::ExportPdf");
     if (d->printingJob_) RaisePrintingInProgress();
     if (File.trimmed().isEmpty()) throw EPrinter(QStringLiteral("No file was given for the PDF export"));
@@ -112,6 +113,7 @@ void TKsPreview::ExportPdf(const QString& File)
 
 QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
 {
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
     AssertGuiThread("TKsPreview::PageImage");
     d->CheckNotPrinting();
     if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);

@@ -92,6 +92,8 @@ void TKsPreview::Print()
     TJobFlag running(alive, d->printingJob_);
     d->cancelRequested_ = false;
     TPrinter* printer = d->printer_;
+    // The job starts from this preview's orientation and leaves the printer as it was.
+    const TKsPrinterTurn turn(*d);
     const TPrinterOrientation savedOrientation = printer->Orientation();
     const int32_t savedPage = d->currentPage_;
     int32_t quarter = 1;

@@ -50,6 +50,23 @@ std::unique_ptr<TBitmap> PrinterPicture()
     return bitmap;
 }
 
+// The largest character height, up to the form's own, at which Caption fits Room pixels
+// in Face: the stand-in for the designed face is wider than it, and the bars' captions
+// would otherwise run into their bars.
+int32_t FittingHeight(const QString& Face, int32_t Height, const QString& Caption, int32_t Room)
+{
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TFont* font = measure.Canvas()->Font();
+    font->SetName(Face);
+    int32_t pixels = -Height;
+    for (; pixels > 8; --pixels) {
+        font->SetHeight(-pixels);
+        if (measure.Canvas()->TextWidth(Caption) <= Room) break;
+    }
+    return -pixels;
+}
+
 template <class T>
 T* Component(QWidget* parent, const char* name)
 {
@@ -120,6 +137,14 @@ TfrmProgress::TfrmProgress(QWidget* Owner) : TForm(Owner)
     Label2 = Component<TLabel>(this, "Label2");
     Label2->SetBounds(72, 76, 0, 0);
     Label2->SetCaption(QStringLiteral("Total:"));
+
+    // The two captions end at least 3 pixels before their bars, in one size.
+    const int32_t room = barProgress->Left() - Label1->Left() - 3;
+    const int32_t height = FittingHeight(Font()->Name(), Font()->Height(), Label1->Caption(), room);
+    for (TLabel* caption : {Label1, Label2}) {
+        caption->Font()->Assign(Font());
+        caption->Font()->SetHeight(height);
+    }
 }
 
 TfrmProgress::~TfrmProgress()

@@ -23,6 +23,10 @@ void TKsMargin::SetMarginColor(TColor Value)
     d->Changed();
 }
 
+void TKsMargin::SetMarginColor(Qt::GlobalColor Value) { SetMarginColor(FromQtColor(QColor(Value))); }
+
+void TKsMargin::SetMarginColor(const QColor& Value) { SetMarginColor(FromQtColor(Value)); }
+
 void TKsMargin::SetShowMargins(bool Value)
 {
     d->CheckNotPrinting();

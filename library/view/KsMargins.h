@@ -25,6 +25,11 @@ public:
 
     KsPlatform::TColor MarginColor() const;
     void SetMarginColor(KsPlatform::TColor Value);
+    void SetMarginColor(Qt::GlobalColor Value);
+    void SetMarginColor(const QColor& Value);
+    template <class T>
+        requires KsPlatform::NotAColor<T>
+    void SetMarginColor(T) = delete;
     bool ShowMargins() const;
     void SetShowMargins(bool Value);
 

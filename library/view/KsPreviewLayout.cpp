@@ -36,6 +36,7 @@ void RestoreScrollPercent(TControlScrollBar* Bar, int32_t ClientSize, int32_t Pe
 
 TKsPreviewPrivate::TLayout TKsPreviewPrivate::PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     TLayout l;
     // Both limits are compared with the requested value itself.
     l.Zoom = Value;
@@ -199,6 +200,7 @@ void TKsPreview::ZoomOut()
 
 bool TKsPreviewPrivate::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     if (StripView()) return StripFitsAt(Z, BothAxes);
     // The panel's size as the Zoom setter makes it, in 64 bits. A page too large to
     // be laid out at all does not fit.
@@ -231,6 +233,7 @@ bool TKsPreviewPrivate::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) c
 
 int32_t TKsPreviewPrivate::LargestFittingZoom(bool BothAxes) const
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     const int32_t w = RoundToInt32(q->PhysicalPageWidth(ksPixels));
     const int32_t h = RoundToInt32(q->PhysicalPageHeight(ksPixels));
     // The panel grows with the zoom, so what fits is a run from MinZoom up.
@@ -309,20 +312,23 @@ void TKsPreview::SetOrientation(TKsOrientation Value)
     // The two enumerations number their values in opposite order.
     const TPrinterOrientation previous = d->printer_->Orientation();
     d->printer_->SetOrientation(Value == ksLandscape ? poLandscape : poPortrait);
-    // The turned sheet is laid out and asked for before anything else changes; a
-    // printer that cannot answer is turned back.
+    // The turned sheet is laid out and asked for before anything else changes (in the
+    // new orientation, which every question of the printer now turns it to); a printer
+    // that cannot answer is turned back.
+    const TKsOrientation before = d->orientation_;
+    d->orientation_ = Value;
     TKsPreviewPrivate::TLayout layout;
     try {
         layout = d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_);
         d->CheckRenderable();
     } catch (...) {
+        d->orientation_ = before;
         d->printer_->SetOrientation(previous);
         throw;
     }
-    const TKsOrientation before = d->orientation_;
-    d->orientation_ = Value;
     bool turned = false;  // the view shows the turned sheet
     try {
+        d->NotePrinterTurn();
         d->ApplyLayout(layout);
         turned = true;
         RenderPage(true);
@@ -332,6 +338,7 @@ void TKsPreview::SetOrientation(TKsOrientation Value)
         d->orientation_ = before;
         try {
             d->printer_->SetOrientation(previous);
+            d->NotePrinterTurn();
             if (turned) d->ApplyLayout(d->PlanLayout(d->zoom_, d->gutterWidth_, d->shadowWidth_));
         } catch (...) {
         }

@@ -49,6 +49,7 @@ TColor ShadowOn(TColor shadow, TColor gutter)
 
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
+    const TKsPrinterTurn turn(*d);  // in this preview's orientation
     AssertGuiThread("TKsPreview::PaintPage");
     if (d->StripView()) {
         d->PaintStrip();
@@ -65,6 +66,7 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
 void TKsPreviewPrivate::PaintSheet(TCanvas* canvas, int64_t X, int64_t Y, int64_t Width, int64_t Height,
                                    const TMetafile* Picture)
 {
+    const TKsPrinterTurn turn(*this);  // in this preview's orientation
     const Extended z = static_cast<Extended>(zoom_) * kOneHundredth;
     const int64_t sw = shadowWidth_;
     const TPaintArea area{pagePaintBox_->Width(), pagePaintBox_->Height()};

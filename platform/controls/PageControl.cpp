@@ -219,7 +219,12 @@ void TPageControl::paintEvent(QPaintEvent*)
         }
         if (i == hot_ && hotTrack_) tab.state |= QStyle::State_MouseOver;
         tab.position = QStyleOptionTab::Middle;
+        // A style may paint a selected tab's shape past the strip (Fusion does, down
+        // the frame's right border when the tab ends on it): the shape stays in the
+        // strip, where the active tab meets the frame.
+        painter.setClipRect(QRect(0, 0, width(), stripHeight_ + 1));
         style()->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter, this);
+        painter.setClipping(false);
         const bool hot = hotTrack_ && i == hot_;
         painter.setPen(hot ? ToQColor(ColorToRGB(clHighlight)) : palette().color(QPalette::WindowText));
         painter.drawText(tabRects_[size_t(i)], Qt::AlignCenter | Qt::TextSingleLine, pages_[size_t(i)]->Caption());

@@ -29,6 +29,12 @@ void TCanvas::SetFont(const TFont* font)
     if (font && font != font_.get()) font_->Assign(font);
 }
 
+void TCanvas::SetPen(const QPen& pen) { pen_->Assign(pen); }
+
+void TCanvas::SetBrush(const QBrush& brush) { brush_->Assign(brush); }
+
+void TCanvas::SetFont(const QFont& font) { font_->Assign(font); }
+
 TPoint TCanvas::PenPos() const
 {
     if (pendingAdvance_) {

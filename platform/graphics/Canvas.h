@@ -78,6 +78,9 @@ public:
     void SetPen(const TPen* pen);      // copies
     void SetBrush(const TBrush* brush);
     void SetFont(const TFont* font);
+    void SetPen(const QPen& pen);      // as TPen::Assign(const QPen&) takes it
+    void SetBrush(const QBrush& brush);
+    void SetFont(const QFont& font);
 
     TPoint PenPos() const;
     void SetPenPos(TPoint p);

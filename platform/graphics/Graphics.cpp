@@ -3,10 +3,12 @@
 #include "base/SysUtils.h"
 #include "graphics/Screen.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPen>
 
 #include <algorithm>
 #include <array>
@@ -141,8 +143,36 @@ TColor FromQColor(const QColor& color)
     return RGB(c.red(), c.green(), c.blue());
 }
 
+TColor FromQtColor(const QColor& color)
+{
+    if (color.isValid() && color.alpha() == 0) return clNone;
+    return FromQColor(color);
+}
+
 // ---- TPen ---------------------------------------------------------------------------------
 TPen::TPen(QObject* parent) : TGraphicsObject(parent) {}
+
+TPen::TPen(const QPen& pen, QObject* parent) : TGraphicsObject(parent) { Assign(pen); }
+
+void TPen::SetColor(Qt::GlobalColor value) { SetColor(FromQtColor(QColor(value))); }
+
+void TPen::SetColor(const QColor& value) { SetColor(FromQtColor(value)); }
+
+void TPen::Assign(const QPen& pen)
+{
+    TPenData d = data_;
+    d.Color = FromQtColor(pen.color());
+    d.Width = std::max(1, pen.width());
+    switch (pen.style()) {
+    case Qt::NoPen: d.Style = psClear; break;
+    case Qt::DashLine: d.Style = psDash; break;
+    case Qt::DotLine: d.Style = psDot; break;
+    case Qt::DashDotLine: d.Style = psDashDot; break;
+    case Qt::DashDotDotLine: d.Style = psDashDotDot; break;
+    default: d.Style = psSolid; break;
+    }
+    SetData(d);
+}
 
 void TPen::SetColor(TColor value)
 {
@@ -190,6 +220,29 @@ void TPen::Assign(const TPersistent* source)
 
 // ---- TBrush -------------------------------------------------------------------------------
 TBrush::TBrush(QObject* parent) : TGraphicsObject(parent) {}
+
+TBrush::TBrush(const QBrush& brush, QObject* parent) : TGraphicsObject(parent) { Assign(brush); }
+
+void TBrush::SetColor(Qt::GlobalColor value) { SetColor(FromQtColor(QColor(value))); }
+
+void TBrush::SetColor(const QColor& value) { SetColor(FromQtColor(value)); }
+
+void TBrush::Assign(const QBrush& brush)
+{
+    TBrushData d = data_;
+    d.Color = FromQtColor(brush.color());
+    switch (brush.style()) {
+    case Qt::NoBrush: d.Style = bsClear; break;
+    case Qt::HorPattern: d.Style = bsHorizontal; break;
+    case Qt::VerPattern: d.Style = bsVertical; break;
+    case Qt::FDiagPattern: d.Style = bsFDiagonal; break;
+    case Qt::BDiagPattern: d.Style = bsBDiagonal; break;
+    case Qt::CrossPattern: d.Style = bsCross; break;
+    case Qt::DiagCrossPattern: d.Style = bsDiagCross; break;
+    default: d.Style = bsSolid; break;
+    }
+    SetData(d);
+}
 
 void TBrush::SetColor(TColor value)
 {
@@ -308,6 +361,33 @@ void TFont::SetData(const TFontData& data)
     if (data == data_) return;
     data_ = data;
     Changed();
+}
+
+TFont::TFont(const QFont& font, QObject* parent) : TFont(parent) { Assign(font); }
+
+void TFont::SetColor(Qt::GlobalColor value) { SetColor(FromQtColor(QColor(value))); }
+
+void TFont::SetColor(const QColor& value) { SetColor(FromQtColor(value)); }
+
+void TFont::Assign(const QFont& font)
+{
+    TFontData d = data_;
+    d.Name = font.family();
+    if (font.pointSizeF() > 0) {
+        d.Size = RoundToInt32(static_cast<Extended>(font.pointSizeF()));
+        d.Height = HeightForSize(d.Size, d.PixelsPerInch);
+    } else if (font.pixelSize() > 0) {
+        d.Height = -font.pixelSize();
+        d.Size = SizeForHeight(d.Height, d.PixelsPerInch);
+    }
+    TFontStyles style;
+    if (font.weight() >= QFont::DemiBold) style |= fsBold;
+    if (font.italic()) style |= fsItalic;
+    if (font.underline()) style |= fsUnderline;
+    if (font.strikeOut()) style |= fsStrikeOut;
+    d.Style = style;
+    d.Pitch = font.fixedPitch() ? fpFixed : fpDefault;
+    SetData(d);
 }
 
 void TFont::Assign(const TPersistent* source)

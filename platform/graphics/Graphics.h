@@ -9,7 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
+
+class QBrush;
+class QFont;
+class QPen;
 
 namespace KsPlatform {
 
@@ -66,6 +72,17 @@ inline constexpr TColor RGB(int r, int g, int b) { return TColor(r & 0xFF) | TCo
 KS_PLATFORM_EXPORT TColor ColorToRGB(TColor color);
 KS_PLATFORM_EXPORT QColor ToQColor(TColor color);
 KS_PLATFORM_EXPORT TColor FromQColor(const QColor& color);
+// The colour a Qt colour names, as a colour setter takes it: its red, green and blue, and
+// clNone for a fully transparent one (Qt::transparent).
+KS_PLATFORM_EXPORT TColor FromQtColor(const QColor& color);
+
+// What a colour setter refuses to compile. TColor is an integer, so without this a Qt
+// enumeration (Qt::red promotes to 7), a flag set or a QRgb (unsigned, alpha in the top
+// byte) would arrive as a wrong colour. The setters take TColor, Qt::GlobalColor and
+// QColor; every other enumeration, class type and unsigned int is deleted.
+template <class T>
+concept NotAColor = !std::same_as<T, TColor> && !std::same_as<T, Qt::GlobalColor> && !std::same_as<T, QColor> &&
+                    (std::is_enum_v<T> || std::is_class_v<T> || std::same_as<T, unsigned int>);
 
 // A system colour as the classic desktop has it: black window text on a white window,
 // silver-grey button faces, a navy highlight, and so on. This is what a system colour
@@ -189,8 +206,14 @@ class KS_PLATFORM_EXPORT TPen : public TGraphicsObject {
     Q_CLASSINFO("default:Width", "1")
 public:
     explicit TPen(QObject* parent = nullptr);
+    explicit TPen(const QPen& pen, QObject* parent = nullptr);
     TColor Color() const { return data_.Color; }
     void SetColor(TColor value);
+    void SetColor(Qt::GlobalColor value);
+    void SetColor(const QColor& value);
+    template <class T>
+        requires NotAColor<T>
+    void SetColor(T) = delete;
     int32_t Width() const { return data_.Width; }
     void SetWidth(int32_t value);
     TPenStyle Style() const { return data_.Style; }
@@ -201,6 +224,9 @@ public:
     const TPenData& Data() const { return data_; }
     void SetData(const TPenData& data);  // one OnChange when anything differs
     void Assign(const TPersistent* source) override;
+    // Colour, width and style of a QPen (Qt's NoPen is psClear, a custom dash psSolid,
+    // a cosmetic width 0 is 1); the mode is left as it is. One OnChange.
+    void Assign(const QPen& pen);
 
 private:
     TPenData data_;
@@ -214,15 +240,24 @@ class KS_PLATFORM_EXPORT TBrush : public TGraphicsObject {
     Q_CLASSINFO("default:Style", "bsSolid")
 public:
     explicit TBrush(QObject* parent = nullptr);
+    explicit TBrush(const QBrush& brush, QObject* parent = nullptr);
     TColor Color() const { return data_.Color; }
     // Setting a colour on a clear brush makes it solid.
     void SetColor(TColor value);
+    void SetColor(Qt::GlobalColor value);
+    void SetColor(const QColor& value);
+    template <class T>
+        requires NotAColor<T>
+    void SetColor(T) = delete;
     TBrushStyle Style() const { return data_.Style; }
     void SetStyle(TBrushStyle value);
 
     const TBrushData& Data() const { return data_; }
     void SetData(const TBrushData& data);
     void Assign(const TPersistent* source) override;
+    // Colour and style of a QBrush: Qt's NoBrush is bsClear, its hatches the hatches of
+    // the same lines, any other pattern, gradient or texture a solid brush of its colour.
+    void Assign(const QBrush& brush);
 
 private:
     TBrushData data_;
@@ -244,6 +279,7 @@ class KS_PLATFORM_EXPORT TFont : public TGraphicsObject, public TStreamedObject 
     Q_CLASSINFO("default:Pitch", "fpDefault")
 public:
     explicit TFont(QObject* parent = nullptr);  // PixelsPerInch from Screen
+    explicit TFont(const QFont& font, QObject* parent = nullptr);
     QString Name() const { return data_.Name; }
     void SetName(const QString& value);
     int32_t Size() const { return data_.Size; }
@@ -254,6 +290,11 @@ public:
     void SetPixelsPerInch(int32_t value);
     TColor Color() const { return data_.Color; }
     void SetColor(TColor value);
+    void SetColor(Qt::GlobalColor value);
+    void SetColor(const QColor& value);
+    template <class T>
+        requires NotAColor<T>
+    void SetColor(T) = delete;
     TFontStyles Style() const { return data_.Style; }
     void SetStyle(TFontStyles value);
     TFontCharset Charset() const { return data_.Charset; }
@@ -266,6 +307,11 @@ public:
     // Copies face, height, style, charset, pitch and colour; when the two fonts'
     // PixelsPerInch differ the size in points is carried over instead of the height.
     void Assign(const TPersistent* source) override;
+    // Family, size and style of a QFont: its point size (rounded half to even), or its
+    // pixel size as Height where it was given in pixels; bold (DemiBold and heavier),
+    // italic, underline and strike-out; fpFixed where the font asks for a fixed pitch,
+    // fpDefault otherwise. The colour and the charset stay (a QFont has none). One OnChange.
+    void Assign(const QFont& font);
     // A size or height whose counterpart does not fit 32 bits at this resolution.
     void CheckProperty(const QString& name, const QVariant& value) const override;
 

@@ -152,7 +152,11 @@ Operation ArcShape(Rng& rng)
     for (double x : v) text += Num(x).toStdString() + ", ";
     text += "measurement " + std::to_string(int(m)) + (redraw ? ", redraw)" : ")");
     return {text, [=](Target& t) {
-                auto f = kind == 0 ? &TKsPreview::Arc : kind == 1 ? &TKsPreview::Pie : &TKsPreview::Chord;
+                using TArcOperation = void (TKsPreview::*)(double, double, double, double, double, double, double,
+                                                           double, TKsMeasurement, bool);
+                const TArcOperation f = kind == 0   ? TArcOperation(&TKsPreview::Arc)
+                                        : kind == 1 ? TArcOperation(&TKsPreview::Pie)
+                                                    : TArcOperation(&TKsPreview::Chord);
                 (t.preview.*f)(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], m, redraw);
             }};
 }
