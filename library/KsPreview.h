@@ -31,6 +31,7 @@
 //   view/KsPreviewKeys.cpp            the keys of the focused preview
 //   view/KsPreviewSlots.cpp           the public slots, reporting what they raise
 //   print/KsPreviewPrint.cpp          Print, ShowPrintProgress
+//   print/KsPreviewPrintRange.cpp     the print range, PrintedPages, Title
 //   print/KsPreviewExport.cpp         ExportPdf, PageImage
 
 #include "KsPreviewExport.h"
@@ -56,6 +57,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 // TKsMargin (KsMargins.h): the margin-outline settings, constructed as
 // TKsMargin(TKsPreview* Preview), with MarginColor()/SetMarginColor(TColor) and
@@ -74,12 +76,18 @@ Q_ENUM_NS(TKsOrientation)
 enum TKsPagesPerSheet : uint8_t { ksOnePage = 0, ksTwoPages = 1, ksFourPages = 2 };
 Q_ENUM_NS(TKsPagesPerSheet)
 
+// The pages a print job sends: every page, the current page, or a range of pages.
+enum TKsPrintRange : uint8_t { ksAllPages = 0, ksCurrentPage = 1, ksPageRange = 2 };
+Q_ENUM_NS(TKsPrintRange)
+
 }  // namespace KsPreviewTypes
 
 using KsPreviewTypes::TKsOrientation;
 using enum KsPreviewTypes::TKsOrientation;
 using KsPreviewTypes::TKsPagesPerSheet;
 using enum KsPreviewTypes::TKsPagesPerSheet;
+using KsPreviewTypes::TKsPrintRange;
+using enum KsPreviewTypes::TKsPrintRange;
 
 // The four unprintable margins in one measurement.
 struct TKsMarginRect {
@@ -117,6 +125,7 @@ class KS_PREVIEW_EXPORT TKsPreview : public KsPlatform::TScrollBox, public KsPla
     // The document's state for Qt bindings, never streamed.
     Q_PROPERTY(int CurrentPage READ CurrentPage NOTIFY pageChanged STORED false)
     Q_PROPERTY(int PageCount READ PageCount NOTIFY pageCountChanged STORED false)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle STORED false)
     Q_CLASSINFO("default:AllowMouseZoom", "true")
     Q_CLASSINFO("default:GutterWidth", "20")
     Q_CLASSINFO("default:MinZoom", "10")
@@ -432,6 +441,28 @@ public:
     void SetCopies(int32_t Value);
     bool Collate() const;
     void SetCollate(bool Value);
+
+    // ---- print range and title (KsPreviewPrintRange.cpp) ------------------------------------
+    // The pages Print sends: every page (ksAllPages, the default), the page current when
+    // the job starts (ksCurrentPage), or pages PrintFromPage .. PrintToPage (ksPageRange;
+    // a range running past the last page stops there). Copies, collation, order and
+    // pages per sheet apply to those pages as they do to the whole document, and the
+    // progress form counts them. ExportPdf and PageImage do not look at the range.
+    TKsPrintRange PrintRange() const;
+    void SetPrintRange(TKsPrintRange Value);
+    int32_t PrintFromPage() const;  // 1 until set
+    int32_t PrintToPage() const;    // 1 until set
+    // Sets the range From .. To and PrintRange to ksPageRange; EListError naming both
+    // for From below 1 or To below From, changing nothing.
+    void SetPrintPages(int32_t From, int32_t To);
+    // The page numbers a job started now would print, in document order. EListError
+    // naming the range and the page count for a range that starts past the last page.
+    std::vector<int32_t> PrintedPages() const;
+    // The document's title: the name ExportPdf writes into the PDF (with the creator and
+    // the date) and the file name the preview dialog suggests. Empty by default, when
+    // the export names the PDF after its file.
+    QString Title() const;
+    void SetTitle(const QString& Value);
     // Set from the start of construction until just before the first page.
     bool Creating() const;
 
@@ -452,7 +483,7 @@ public:
     void LastPage();
 
     // ---- printing (KsPreviewPrint.cpp) ------------------------------------------------------
-    // Prints every page: Copies copies, collated or each page's copies together, in
+    // Prints the pages of PrintRange (every page by default): Copies copies, collated or each page's copies together, in
     // forward or reverse order, one, two (on a landscape sheet) or four pages a sheet,
     // with the progress form, BeforePrint, OnPrintProgress after each placement and
     // AfterPrint; Cancel on the form aborts the job and fires OnAbortPrint. Copies

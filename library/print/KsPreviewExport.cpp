@@ -75,7 +75,8 @@ void TKsPreview::ExportPdf(const QString& File)
     std::exception_ptr failure;
     try {
         TExportScope scope(printer, &device, d->printingJob_);
-        printer->Title = QFileInfo(File).completeBaseName();
+        // The PDF's title: the document's, or the file's name when it has none.
+        printer->Title = d->title_.isEmpty() ? QFileInfo(File).completeBaseName() : d->title_;
         printer->BeginDoc();
         for (int32_t i = 0; i < PageCount(); ++i) {
             d->currentPage_ = i + 1;
