@@ -45,6 +45,8 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("KsPreviewDialogTest"));
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.Path());
+        // The print dialog answered OK with the printer as it is.
+        SetPrintDialogHook([](TPrintDialogChoice&) { return true; });
         Make();
     }
     void TearDown() override
@@ -260,7 +262,7 @@ TEST_F(DialogTest, PrintSendsEveryPageToThePrinter)
     EXPECT_TRUE(dialog->ToolBar()->isEnabled()) << "enabled again after the job";
 }
 
-TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
+TEST_F(DialogTest, ThePrinterChosenInPrintsDialogBecomesTheApplicationsPrinterAndPrints)
 {
     auto pdf = std::make_unique<TPdfPrinterDevice>();
     TPdfPrinterDevice* pdfDevice = pdf.get();
@@ -276,15 +278,20 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
         choice.PageSize = QPageSize(QPageSize::Letter);
         return true;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(offered, QStringLiteral("Recording printer")) << "the dialog starts on the selected printer";
     EXPECT_EQ(Printer()->Device(), pdfDevice);
     EXPECT_EQ(pdfDevice->OutputFile(), file);
     EXPECT_EQ(pdfDevice->Paper(), TPdfPaper::Letter);
-    // The page is laid out and rendered for the new sheet.
+    // The page is laid out and rendered for the new sheet, and the document printed there.
     EXPECT_EQ(Preview().CurrentMetafile()->Width(), 5100);
+    const PdfInfo printed = ReadPdfInfo(file);
+    ASSERT_TRUE(printed.Ok) << printed.Error.toStdString();
+    EXPECT_EQ(printed.Pages, 3);
+    EXPECT_NEAR(printed.WidthPoints, 612, 0.5);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty()) << "nothing went to the printer left";
 
-    // Back to the recording printer by its name; Cancel changes nothing.
+    // Back to the recording printer by its name; Cancel changes and prints nothing.
     SetPrintDialogHook([&](TPrintDialogChoice& choice) {
         EXPECT_TRUE(choice.ToFile) << "the dialog starts on the PDF printer now";
         EXPECT_EQ(choice.FileName, file);
@@ -293,15 +300,18 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
         choice.PrinterName = QStringLiteral("Recording printer");
         return true;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
     EXPECT_EQ(Preview().CurrentMetafile()->Width(), 4960);
+    EXPECT_EQ(scope.Device()->Sheets().size(), 3u);
+    scope.Device()->ClearLog();
     SetPrintDialogHook([](TPrintDialogChoice& choice) {
         choice.ToFile = true;
         return false;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
 
     // A printer the list does not hold is reported, not thrown through the event loop.
     SetPrintDialogHook([](TPrintDialogChoice& choice) {
@@ -311,11 +321,21 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
     });
     QStringList reports;
     Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
-    Click("choosePrinter");
+    Click("print");
     Application->OnException = nullptr;
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("Gone")));
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
+    // The printer alone, without a print, through the slot that is left for hosts.
+    SetPrintDialogHook([&](TPrintDialogChoice& choice) {
+        choice.ToFile = true;
+        choice.FileName = file;
+        return true;
+    });
+    dialog->ChoosePrinter();
+    EXPECT_EQ(Printer()->Device(), pdfDevice);
+    EXPECT_EQ(dialog->Action(QStringLiteral("choosePrinter")), nullptr) << "no tool of its own";
 }
 
 TEST_F(DialogTest, ExportPdfWritesTheFileChosen)
@@ -468,8 +488,8 @@ TEST_F(DialogTest, DuringAJobEveryToolItsShortcutThePageFieldAndTheZoomBoxAreDis
     EXPECT_FALSE(dialog->Action(QStringLiteral("previousPage"))->isEnabled());
     EXPECT_TRUE(dialog->Action(QStringLiteral("nextPage"))->isEnabled());
     EXPECT_TRUE(dialog->Action(QStringLiteral("lastPage"))->isEnabled());
-    for (const char* name : {"zoomIn", "zoomOut", "fitWidth", "wholePage", "portrait", "landscape", "choosePrinter",
-                             "print", "exportPdf"})
+    for (const char* name : {"zoomIn", "zoomOut", "fitWidth", "wholePage", "portrait", "landscape", "print",
+                             "exportPdf"})
         EXPECT_TRUE(dialog->Action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(dialog->PageField()->isEnabled());
     EXPECT_TRUE(dialog->ZoomBox()->isEnabled());

@@ -1,0 +1,155 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>TKsPreviewDialog</name>
+    <message>
+        <source>Print preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Shows the first page</source>
+        <translation>Zeigt die erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Shows the page before this one</source>
+        <translation>Zeigt die Seite vor dieser</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Shows the page after this one</source>
+        <translation>Zeigt die Seite nach dieser</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Shows the last page</source>
+        <translation>Zeigt die letzte Seite</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Makes the page smaller</source>
+        <translation>Zeigt die Seite kleiner</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Makes the page larger</source>
+        <translation>Zeigt die Seite größer</translation>
+    </message>
+    <message>
+        <source>Fit width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>Fits the page&apos;s width to the window</source>
+        <translation>Passt die Breite der Seite in das Fenster ein</translation>
+    </message>
+    <message>
+        <source>Whole page</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>Fits the whole page into the window</source>
+        <translation>Passt die ganze Seite in das Fenster ein</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Turns the page upright</source>
+        <translation>Stellt die Seite hochkant</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Turns the page on its side</source>
+        <translation>Legt die Seite quer</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Chooses the printer, the pages and the copies, and prints</source>
+        <translation>Wählt Drucker, Seiten und Exemplare und druckt</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the document to a PDF file</source>
+        <translation>Schreibt das Dokument in eine PDF-Datei</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Page: type a number and press Enter</source>
+        <translation>Seite: Nummer eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>The page shown and the page count; type a page number and press Enter</source>
+        <translation>Die gezeigte Seite und die Seitenzahl; Seitennummer eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Zoom: choose or type a percentage and press Enter</source>
+        <translation>Zoom: Prozentwert wählen oder eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>The zoom in percent; choose one or type one and press Enter</source>
+        <translation>Der Zoom in Prozent; einen wählen oder eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Preview tools</source>
+        <translation>Vorschau-Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Page preview</source>
+        <translation>Seitenvorschau</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+</TS>
