@@ -308,6 +308,13 @@ TEST_F(ExportTest, APageImageRefusesPagesAndResolutionsOutOfRange)
     for (int page : {0, 4, -1}) {
         SCOPED_TRACE(page);
         EXPECT_THROW(preview->PageImage(page, 150), EListError);
+        // The message names the page asked for and the pages there are.
+        try {
+            preview->PageImage(page, 150);
+        } catch (const EListError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("page %1 ").arg(page))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("1 .. 3"))) << e.what();
+        }
     }
     for (int dpi : {0, -96, TKsPreview::kMaxImageDpi + 1}) {
         SCOPED_TRACE(dpi);

@@ -115,7 +115,10 @@ QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
 {
     AssertGuiThread("TKsPreview::PageImage");
     d->CheckNotPrinting();
-    if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);
+    if (Page < 1 || Page > PageCount())
+        throw EListError(QStringLiteral("There is no page %1 to make an image of: the document has pages 1 .. %2")
+                             .arg(Page)
+                             .arg(PageCount()));
     if (Dpi < 1 || Dpi > kMaxImageDpi)
         throw EInvalidOp(QStringLiteral("An image resolution of %1 dots per inch is outside 1 .. %2").arg(Dpi).arg(kMaxImageDpi));
     const HDC dc = d->printer_->Handle();
