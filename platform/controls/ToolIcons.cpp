@@ -25,8 +25,16 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const QPalette palette = QGuiApplication::palette();
-        const QColor ink = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
-                                         mode == QIcon::Selected ? QPalette::HighlightedText : QPalette::WindowText);
+        QColor ink = palette.color(QPalette::Active, mode == QIcon::Selected ? QPalette::HighlightedText : QPalette::WindowText);
+        if (mode == QIcon::Disabled) {
+            // The palette's disabled text, or, where it is the same as the enabled one,
+            // the text half-way to the window.
+            const QColor disabled = palette.color(QPalette::Disabled, QPalette::WindowText);
+            const QColor window = palette.color(QPalette::Active, QPalette::Window);
+            ink = disabled != ink ? disabled
+                                  : QColor((ink.red() + window.red()) / 2, (ink.green() + window.green()) / 2,
+                                           (ink.blue() + window.blue()) / 2);
+        }
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const qreal side = qMin(rect.width(), rect.height());
