@@ -25,6 +25,37 @@ const int kZoomChoices[] = {10, 25, 50, 75, 100, 150, 200, 300, 400, 800};
 
 }  // namespace
 
+namespace {
+
+// The window's own show and language change, seen before its handlers run: the first
+// show fits the page to the window as laid out (the preview is shown and sized by
+// then), a change of language retranslates the tools.
+class TDialogEvents : public QObject {
+public:
+    TDialogEvents(TKsPreviewDialogPrivate* D, TKsPreviewDialog* Dialog) : QObject(Dialog), d_(D), dialog_(Dialog) {}
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched != dialog_) return false;
+        if (Event->type() == QEvent::Show && !d_->shown_) {
+            d_->shown_ = true;
+            CallGuarded([this] { d_->ApplyOpeningFit(); });
+        } else if (Event->type() == QEvent::LanguageChange) {
+            CallGuarded([this] {
+                d_->RetranslateUi();
+                dialog_->UpdatePageTools();
+            });
+        }
+        return false;
+    }
+
+private:
+    TKsPreviewDialogPrivate* d_;
+    TKsPreviewDialog* dialog_;
+};
+
+}  // namespace
+
 TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     : QDialog(Parent), d(std::make_unique<TKsPreviewDialogPrivate>(this))
 {
@@ -122,6 +153,7 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     });
 
     d->RetranslateUi();
+    installEventFilter(new TDialogEvents(d.get(), this));
     resize(800, 900);
     d->RestoreSettings();
     UpdatePageTools();
@@ -229,23 +261,6 @@ void TKsPreviewDialogPrivate::ApplyOpeningFit()
     }
 }
 
-void TKsPreviewDialog::showEvent(QShowEvent* Event)
-{
-    QDialog::showEvent(Event);
-    // The preview is shown and laid out for its size in the window by now.
-    if (d->shown_) return;
-    d->shown_ = true;
-    CallGuarded([this] { d->ApplyOpeningFit(); });
-}
-
-void TKsPreviewDialog::changeEvent(QEvent* Event)
-{
-    if (Event->type() == QEvent::LanguageChange) {
-        d->RetranslateUi();
-        UpdatePageTools();
-    }
-    QDialog::changeEvent(Event);
-}
 
 QString TKsPreviewDialog::CurrentSettingsGroup() const { return d->settingsGroup_; }
 

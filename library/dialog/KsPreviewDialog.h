@@ -107,10 +107,6 @@ public slots:
 
 protected:
     void done(int Result) override;
-    // The first show fits the page to the window as laid out.
-    void showEvent(QShowEvent* Event) override;
-    // A change of language retranslates the tools.
-    void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private:
