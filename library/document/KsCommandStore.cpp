@@ -1,6 +1,7 @@
 // The compact command store: appending, taking back, reading and the state table.
 
 #include "KsCommandStore.h"
+#include "KsCommandStore_p.h"
 
 #include "base/SysUtils.h"
 
@@ -29,7 +30,7 @@ bool operator==(const TKsDrawState& A, const TKsDrawState& B)
            A.PenWidth == B.PenWidth && A.PenColor == B.PenColor && SameFont(A.Font, B.Font);
 }
 
-size_t TKsCommandStore::TStateHash::operator()(const TKsDrawState& S) const noexcept
+size_t TKsCommandStorePrivate::TStateHash::operator()(const TKsDrawState& S) const noexcept
 {
     size_t h = qHash(S.Font.Name);
     const auto mix = [&h](uint64_t v) { h = (h ^ size_t(v)) * 0x100000001B3ull + (h >> 29); };
@@ -43,77 +44,69 @@ size_t TKsCommandStore::TStateHash::operator()(const TKsDrawState& S) const noex
     return h;
 }
 
+TKsCommandStore::TKsCommandStore() : d(std::make_unique<TKsCommandStorePrivate>()) {}
+
 TKsCommandStore::~TKsCommandStore() = default;
 
-void TKsCommandStore::Swap(TKsCommandStore& Other) noexcept
-{
-    std::swap(slots_, Other.slots_);
-    std::swap(boxes_, Other.boxes_);
-    std::swap(texts_, Other.texts_);
-    std::swap(textBoxes_, Other.textBoxes_);
-    std::swap(tables_, Other.tables_);
-    std::swap(arcs_, Other.arcs_);
-    std::swap(pictures_, Other.pictures_);
-    pages_.swap(Other.pages_);
-    stateIds_.swap(Other.stateIds_);
-    states_.swap(Other.states_);
-    names_.swap(Other.names_);
-    std::swap(lastState_, Other.lastState_);
-    listed_.swap(Other.listed_);
-    std::swap(lastListed_, Other.lastListed_);
-    std::swap(lastListedNo_, Other.lastListedNo_);
-}
+void TKsCommandStore::Swap(TKsCommandStore& Other) noexcept { d.swap(Other.d); }
 
-void TKsCommandStore::AddPage() { pages_.emplace_back(); }
+int32_t TKsCommandStore::PageCount() const { return int32_t(d->pages_.size()); }
+size_t TKsCommandStore::StateCount() const { return d->states_.size(); }
+const TKsDrawState& TKsCommandStore::State(uint32_t Id) const { return *d->states_[Id]; }
+size_t TKsCommandStore::Size() const { return d->slots_.Size(); }
+
+void TKsCommandStore::AddPage() { d->pages_.emplace_back(); }
 
 bool TKsCommandStore::RemoveLastPage() noexcept
 {
-    if (pages_.empty()) return false;
-    const uint32_t last = uint32_t(pages_.size());
-    while (!Empty() && slots_[Size() - 1].Page == last) RemoveLast();
-    if (pages_.back().Count != 0) return false;
-    pages_.pop_back();
+    TKsCommandStorePrivate& s = *d;
+    if (s.pages_.empty()) return false;
+    const uint32_t last = uint32_t(s.pages_.size());
+    while (s.slots_.Size() != 0 && s.slots_[s.slots_.Size() - 1].Page == last) RemoveLast();
+    if (s.pages_.back().Count != 0) return false;
+    s.pages_.pop_back();
     return true;
 }
 
 TKsPageCommands TKsCommandStore::PageCommands(int32_t PageNo) const
 {
-    if (PageNo < 1 || PageNo > PageCount()) RaiseListIndexError(int64_t(PageNo) - 1);
-    const TPage& page = pages_[size_t(PageNo) - 1];
+    if (PageNo < 1 || size_t(PageNo) > d->pages_.size()) RaiseListIndexError(int64_t(PageNo) - 1);
+    const TKsCommandStorePrivate::TPage& page = d->pages_[size_t(PageNo) - 1];
     return {page.Runs.data(), page.Runs.size(), page.Count};
 }
 
 uint32_t TKsCommandStore::InternState(const TKsDrawState& State)
 {
-    if (lastState_ < states_.size() && *states_[lastState_] == State) return lastState_;
-    auto found = stateIds_.find(State);
-    if (found == stateIds_.end()) {
-        if (states_.size() >= UINT32_MAX - 1)
+    TKsCommandStorePrivate& s = *d;
+    if (s.lastState_ < s.states_.size() && *s.states_[s.lastState_] == State) return s.lastState_;
+    auto found = s.stateIds_.find(State);
+    if (found == s.stateIds_.end()) {
+        if (s.states_.size() >= UINT32_MAX - 1)
             throw EOutOfResources(QStringLiteral("Too many distinct pens, brushes and fonts"));
         TKsDrawState added = State;
         // One copy of each font name, however many states use it.
-        auto name = names_.constFind(added.Font.Name);
-        if (name == names_.constEnd()) name = names_.insert(added.Font.Name);
+        auto name = s.names_.constFind(added.Font.Name);
+        if (name == s.names_.constEnd()) name = s.names_.insert(added.Font.Name);
         added.Font.Name = *name;
-        states_.reserve(states_.size() + 1);
-        found = stateIds_.emplace(std::move(added), uint32_t(states_.size())).first;
-        states_.push_back(&found->first);
+        s.states_.reserve(s.states_.size() + 1);
+        found = s.stateIds_.emplace(std::move(added), uint32_t(s.states_.size())).first;
+        s.states_.push_back(&found->first);
     }
-    lastState_ = found->second;
-    return lastState_;
+    s.lastState_ = found->second;
+    return s.lastState_;
 }
 
 uint32_t TKsCommandStore::InternState(const TPen& Pen, const TBrush& Brush, const TFont& Font)
 {
     const TFontData& font = Font.Data();
-    if (lastState_ < states_.size()) {
-        const TKsDrawState& s = *states_[lastState_];
+    if (d->lastState_ < d->states_.size()) {
+        const TKsDrawState& s = *d->states_[d->lastState_];
         if (s.PenColor == Pen.Color() && s.PenWidth == Pen.Width() && s.PenStyle == Pen.Style() &&
             s.BrushColor == Brush.Color() && s.BrushStyle == Brush.Style() && s.Font.Size == font.Size &&
             s.Font.Color == font.Color && s.Font.Style == font.Style &&
             (s.Font.Name.constData() == font.Name.constData() ? s.Font.Name.size() == font.Name.size()
                                                                : s.Font.Name == font.Name))
-            return lastState_;
+            return d->lastState_;
     }
     TKsDrawState state;
     state.Font.Name = font.Name;
@@ -130,124 +123,131 @@ uint32_t TKsCommandStore::InternState(const TPen& Pen, const TBrush& Brush, cons
 
 void TKsCommandStore::Append(TKsNewCommand&& C)
 {
-    if (C.Page < 1 || C.Page > PageCount()) RaiseListIndexError(int64_t(C.Page) - 1);
-    if (C.State >= states_.size()) RaiseListIndexError(int64_t(C.State));
-    const size_t index = Size();
+    TKsCommandStorePrivate& s = *d;
+    using P = TKsCommandStorePrivate;
+    if (C.Page < 1 || size_t(C.Page) > s.pages_.size()) RaiseListIndexError(int64_t(C.Page) - 1);
+    if (C.State >= s.states_.size()) RaiseListIndexError(int64_t(C.State));
+    const size_t index = s.slots_.Size();
     // Page runs number records in 32 bits.
     if (index >= UINT32_MAX) throw EOutOfResources(QStringLiteral("Too many recorded commands"));
 
     // Everything that can fail comes first: room in the pools and the page's run list.
-    slots_.Reserve();
+    s.slots_.Reserve();
     switch (C.Kind) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
-        boxes_.Reserve();
+        s.boxes_.Reserve();
         break;
     case kKsText:
-        texts_.Reserve();
+        s.texts_.Reserve();
         break;
     case kKsTextBox:
-        textBoxes_.Reserve();
+        s.textBoxes_.Reserve();
         break;
     case kKsTable:
-        tables_.Reserve();
+        s.tables_.Reserve();
         break;
     case kKsArc:
     case kKsPie:
     case kKsChord:
-        arcs_.Reserve();
+        s.arcs_.Reserve();
         break;
     case kKsPicture:
-        pictures_.Reserve();
+        s.pictures_.Reserve();
         break;
     }
-    TPage& page = pages_[size_t(C.Page) - 1];
+    P::TPage& page = s.pages_[size_t(C.Page) - 1];
     if (page.Runs.empty() || size_t(page.Runs.back().First) + page.Runs.back().Count != index)
         page.Runs.push_back({uint32_t(index), 0});
 
     // From here on nothing fails.
-    DropListed();
+    s.DropListed();
     ++page.Runs.back().Count;
     ++page.Count;
-    const TBox box{C.X1, C.Y1, C.X2, C.Y2};
+    const P::TBox box{C.X1, C.Y1, C.X2, C.Y2};
     uint32_t payload = 0;
     switch (C.Kind) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
-        payload = uint32_t(boxes_.Size());
-        boxes_.PushReserved(TBox(box));
+        payload = uint32_t(s.boxes_.Size());
+        s.boxes_.PushReserved(P::TBox(box));
         break;
     case kKsText:
-        payload = uint32_t(texts_.Size());
-        texts_.PushReserved({C.X1, C.Y1, std::move(C.Text)});
+        payload = uint32_t(s.texts_.Size());
+        s.texts_.PushReserved({C.X1, C.Y1, std::move(C.Text)});
         break;
     case kKsTextBox:
-        payload = uint32_t(textBoxes_.Size());
-        textBoxes_.PushReserved({box, std::move(C.Text)});
+        payload = uint32_t(s.textBoxes_.Size());
+        s.textBoxes_.PushReserved({box, std::move(C.Text)});
         break;
     case kKsTable:
-        payload = uint32_t(tables_.Size());
-        tables_.PushReserved({box, C.Rows, C.Cols});
+        payload = uint32_t(s.tables_.Size());
+        s.tables_.PushReserved({box, C.Rows, C.Cols});
         break;
     case kKsArc:
     case kKsPie:
     case kKsChord:
-        payload = uint32_t(arcs_.Size());
-        arcs_.PushReserved({box, C.X3, C.Y3, C.X4, C.Y4});
+        payload = uint32_t(s.arcs_.Size());
+        s.arcs_.PushReserved({box, C.X3, C.Y3, C.X4, C.Y4});
         break;
     case kKsPicture:
-        payload = uint32_t(pictures_.Size());
-        pictures_.PushReserved({box, std::move(C.Picture)});
+        payload = uint32_t(s.pictures_.Size());
+        s.pictures_.PushReserved({box, std::move(C.Picture)});
         break;
     }
     // A kind outside the known ones keeps its kind, page and state, and no fields.
     const TAlignment alignment = C.Kind == kKsTextBox ? C.Alignment : taLeftJustify;
-    slots_.PushReserved({payload, uint32_t(C.Page), C.State, C.Kind, alignment});
+    s.slots_.PushReserved({payload, uint32_t(C.Page), C.State, C.Kind, alignment});
 }
 
 void TKsCommandStore::RemoveLast() noexcept
 {
-    DropListed();
-    const TSlot slot = slots_[Size() - 1];
+    TKsCommandStorePrivate& s = *d;
+    s.DropListed();
+    const TKsCommandStorePrivate::TSlot slot = s.slots_[s.slots_.Size() - 1];
     switch (slot.Kind) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
-        boxes_.PopBack();
+        s.boxes_.PopBack();
         break;
     case kKsText:
-        texts_.PopBack();
+        s.texts_.PopBack();
         break;
     case kKsTextBox:
-        textBoxes_.PopBack();
+        s.textBoxes_.PopBack();
         break;
     case kKsTable:
-        tables_.PopBack();
+        s.tables_.PopBack();
         break;
     case kKsArc:
     case kKsPie:
     case kKsChord:
-        arcs_.PopBack();
+        s.arcs_.PopBack();
         break;
     case kKsPicture:
-        pictures_.PopBack();
+        s.pictures_.PopBack();
         break;
     }
-    slots_.PopBack();
-    TPage& page = pages_[slot.Page - 1];
+    s.slots_.PopBack();
+    TKsCommandStorePrivate::TPage& page = s.pages_[slot.Page - 1];
     --page.Count;
     if (--page.Runs.back().Count == 0) page.Runs.pop_back();
 }
 
-void TKsCommandStore::Clear() noexcept
+void TKsCommandStore::Clear() noexcept { d->Clear(); }
+
+void TKsCommandStorePrivate::Clear() noexcept
 {
-    TKsCommandStore empty;
-    Swap(empty);
+    // Every container back to its empty state, which allocates nothing.
+    *this = TKsCommandStorePrivate();
 }
 
-TKsStoredRecord TKsCommandStore::Read(size_t Index) const
+TKsStoredRecord TKsCommandStore::Read(size_t Index) const { return d->Read(Index); }
+
+TKsStoredRecord TKsCommandStorePrivate::Read(size_t Index) const
 {
     const TSlot& slot = slots_[Index];
     TKsStoredRecord r;
@@ -309,9 +309,12 @@ TKsStoredRecord TKsCommandStore::Read(size_t Index) const
     return r;
 }
 
-TKsMetaFileRec TKsCommandStore::Record(size_t Index) const { return Materialise(Read(Index)); }
+TKsMetaFileRec TKsCommandStore::Record(size_t Index) const
+{
+    return TKsCommandStorePrivate::Materialise(d->Read(Index));
+}
 
-TKsMetaFileRec TKsCommandStore::Materialise(const TKsStoredRecord& r)
+TKsMetaFileRec TKsCommandStorePrivate::Materialise(const TKsStoredRecord& r)
 {
     TKsMetaFileRec rec;
     rec.Alignment = r.Alignment;
@@ -344,31 +347,32 @@ TKsMetaFileRec TKsCommandStore::Materialise(const TKsStoredRecord& r)
 
 TKsCommandRef TKsCommandStore::Ref(size_t Index) const
 {
-    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
+    if (Index >= d->slots_.Size()) RaiseListIndexError(int64_t(Index));
     return {*this, Index};
 }
 
 const TKsMetaFileRec& TKsCommandStore::Listed(size_t Index) const
 {
-    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
-    const size_t chunkNo = Index / kListedChunk;
+    const TKsCommandStorePrivate& s = *d;
+    if (Index >= s.slots_.Size()) RaiseListIndexError(int64_t(Index));
+    const size_t chunkNo = Index / TKsCommandStorePrivate::kListedChunk;
     // A walk through the list reads a chunk's records one after another.
-    if (!lastListed_ || lastListedNo_ != chunkNo) {
-        lastListed_ = &listed_[chunkNo];
-        lastListedNo_ = chunkNo;
+    if (!s.lastListed_ || s.lastListedNo_ != chunkNo) {
+        s.lastListed_ = &s.listed_[chunkNo];
+        s.lastListedNo_ = chunkNo;
     }
-    std::optional<TKsMetaFileRec>& rec = (*lastListed_)[Index % kListedChunk];
-    if (!rec) rec.emplace(Materialise(Read(Index)));
+    std::optional<TKsMetaFileRec>& rec = (*s.lastListed_)[Index % TKsCommandStorePrivate::kListedChunk];
+    if (!rec) rec.emplace(TKsCommandStorePrivate::Materialise(s.Read(Index)));
     return *rec;
 }
 
 const TPicture* TKsCommandStore::StoredPicture(size_t Index) const
 {
-    if (Index >= Size()) RaiseListIndexError(int64_t(Index));
-    return Read(Index).Picture;
+    if (Index >= d->slots_.Size()) RaiseListIndexError(int64_t(Index));
+    return d->Read(Index).Picture;
 }
 
-void TKsCommandStore::DropListed() noexcept
+void TKsCommandStorePrivate::DropListed() noexcept
 {
     lastListed_ = nullptr;
     if (!listed_.empty()) listed_.clear();

@@ -2,14 +2,11 @@
 // TKsCommandStore: the recorded drawing commands of a preview, held compactly.
 // Unsynchronised: read and changed on the GUI thread, as the preview that owns it.
 //
-// A record is a 16-byte slot (kind, alignment, page, drawing state) plus the fields its
-// kind uses in a pool of that kind: four coordinates for a box, two and the text for a
-// text, eight for an arc, and so on. Slots and pools grow in fixed chunks, so appending
-// never moves what is stored and costs no allocation per record beyond the text's own
-// (a QString, shared with the caller's). The pen, brush and font of each record are an
-// index into a table of the distinct drawing states met so far; states with the same
-// font name share one copy of it. Pictures are held as the copies the caller made
-// (copy-on-write, so they share the caller's pixels).
+// Appending costs no allocation per record beyond the text's own (a QString, shared
+// with the caller's); pictures are held as the copies the caller made (copy-on-write,
+// so they share the caller's pixels). The pen, brush and font of each record are the
+// number of a drawing state (InternState): equal states share one number, and states
+// with the same font name one copy of it.
 //
 // Each page lists its records as runs of consecutive record numbers: a page drawn in
 // one go is one run, whatever its length.
@@ -17,6 +14,8 @@
 // Readers see a record either in place (TKsStoredRecord, what the renderer draws from)
 // or materialised as the public TKsMetaFileRec: a copy of the caller's own (Record), or
 // the copy the list view hands out by reference (Listed), kept until the records change.
+// The store's layout lives in its private implementation; the views below (page
+// lists, list view, record handles) are small values that name the store and numbers.
 
 #include "KsPreviewExport.h"
 #include "KsTypes.h"
@@ -24,17 +23,12 @@
 #include "graphics/Graphics.h"
 #include "graphics/Picture.h"
 
-#include <QSet>
 #include <QString>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <optional>
-#include <unordered_map>
-#include <vector>
 
 // The pen, brush and font a record is drawn with.
 struct TKsDrawState {
@@ -70,44 +64,6 @@ struct TKsStoredRecord {
     const TKsDrawState* State = nullptr;
     const QString* Text = nullptr;
     const KsPlatform::TPicture* Picture = nullptr;
-};
-
-// Elements of a fixed size in chunks that never move; no per-element allocation.
-template <typename T, size_t ChunkSize>
-class TKsChunkedArray {
-public:
-    size_t Size() const { return size_; }
-    T& operator[](size_t I) { return chunks_[I / ChunkSize][I % ChunkSize]; }
-    const T& operator[](size_t I) const { return chunks_[I / ChunkSize][I % ChunkSize]; }
-    // Makes room for one more element; the only step of an append that can fail.
-    void Reserve()
-    {
-        if (size_ < chunks_.size() * ChunkSize) return;
-        std::unique_ptr<T[]> chunk(new T[ChunkSize]);
-        chunks_.push_back(std::move(chunk));
-    }
-    void PushReserved(T&& Value) noexcept
-    {
-        (*this)[size_] = std::move(Value);
-        ++size_;
-    }
-    // The last element goes back to a default value, freeing what it held; an emptied
-    // chunk beyond one spare is freed.
-    void PopBack() noexcept
-    {
-        --size_;
-        (*this)[size_] = T();
-        if (chunks_.size() * ChunkSize >= size_ + 2 * ChunkSize) chunks_.pop_back();
-    }
-    void Clear() noexcept
-    {
-        chunks_ = {};
-        size_ = 0;
-    }
-
-private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
-    size_t size_ = 0;
 };
 
 // One page's records in recording order, as record numbers; iterated, sized, compared.
@@ -165,6 +121,7 @@ private:
 };
 
 class TKsCommandStore;
+class TKsCommandStorePrivate;
 
 // One record of the list view: used as a pointer to a TKsMetaFileRec
 // (Commands()[i]->Page) or dereferenced to one. What -> and * give is the store's
@@ -234,14 +191,14 @@ private:
 
 class KS_PREVIEW_EXPORT TKsCommandStore {
 public:
-    TKsCommandStore() = default;
+    TKsCommandStore();
     TKsCommandStore(const TKsCommandStore&) = delete;
     TKsCommandStore& operator=(const TKsCommandStore&) = delete;
     ~TKsCommandStore();
     void Swap(TKsCommandStore& Other) noexcept;
 
     // ---- pages ----
-    int32_t PageCount() const { return int32_t(pages_.size()); }
+    int32_t PageCount() const;
     void AddPage();
     // The last page goes with the records at the end of the store that are its; false
     // (the page stays, with what remains of it) when records of other pages follow
@@ -257,11 +214,12 @@ public:
     // The same for the state of a canvas pen, brush and font (font name, size, colour and
     // style); the state of the previous call is recognised without a look-up.
     uint32_t InternState(const KsPlatform::TPen& Pen, const KsPlatform::TBrush& Brush, const KsPlatform::TFont& Font);
-    size_t StateCount() const { return states_.size(); }
-    const TKsDrawState& State(uint32_t Id) const { return *states_[Id]; }
+    size_t StateCount() const;
+    // Id must be below StateCount().
+    const TKsDrawState& State(uint32_t Id) const;
 
     // ---- records ----
-    size_t Size() const { return slots_.Size(); }
+    size_t Size() const;
     bool Empty() const { return Size() == 0; }
     // Appends on page Command.Page (EListError outside 1 .. PageCount); the text and
     // picture are taken. A failure appends nothing.
@@ -270,6 +228,7 @@ public:
     void RemoveLast() noexcept;
     // Everything freed: records, pages and states.
     void Clear() noexcept;
+    // The record Index in place; Index must be below Size().
     TKsStoredRecord Read(size_t Index) const;
     // A record of the caller's own; Index must be below Size().
     TKsMetaFileRec Record(size_t Index) const;
@@ -287,68 +246,8 @@ public:
     const KsPlatform::TPicture* StoredPicture(size_t Index) const;
 
 private:
-    // The public record of a stored one, with a picture of its own sharing the pixels.
-    static TKsMetaFileRec Materialise(const TKsStoredRecord& Stored);
-    void DropListed() noexcept;
-    struct TSlot {
-        uint32_t Payload;  // index in the pool of the kind
-        uint32_t Page;
-        uint32_t State;
-        TKsRecordKind Kind;
-        KsPlatform::TAlignment Alignment;
-    };
-    struct TBox {
-        int32_t X1, Y1, X2, Y2;
-    };
-    struct TText {
-        int32_t X, Y;
-        QString Text;
-    };
-    struct TTextBox {
-        TBox Box;
-        QString Text;
-    };
-    struct TTable {
-        TBox Box;
-        int32_t Rows, Cols;
-    };
-    struct TArc {
-        TBox Box;
-        int32_t X3, Y3, X4, Y4;
-    };
-    struct TPictureBox {
-        TBox Box;
-        std::unique_ptr<KsPlatform::TPicture> Picture;
-    };
-    struct TPage {
-        std::vector<TKsPageCommands::TRun> Runs;
-        size_t Count = 0;
-    };
-    struct TStateHash {
-        size_t operator()(const TKsDrawState& S) const noexcept;
-    };
-
-    static constexpr size_t kChunk = 2048;
-    TKsChunkedArray<TSlot, kChunk> slots_;
-    TKsChunkedArray<TBox, kChunk> boxes_;  // rectangles, ellipses and lines
-    TKsChunkedArray<TText, kChunk> texts_;
-    TKsChunkedArray<TTextBox, 256> textBoxes_;
-    TKsChunkedArray<TTable, 256> tables_;
-    TKsChunkedArray<TArc, 256> arcs_;  // arcs, pies and chords
-    TKsChunkedArray<TPictureBox, 64> pictures_;
-    std::vector<TPage> pages_;
-    std::unordered_map<TKsDrawState, uint32_t, TStateHash> stateIds_;
-    std::vector<const TKsDrawState*> states_;  // keys of stateIds_, by number
-    QSet<QString> names_;                      // the font names of states_
-    uint32_t lastState_ = UINT32_MAX;          // the state InternState gave last
-
-    // The records listed so far, by chunks of consecutive record numbers that are built
-    // as they are first read; map nodes never move, so neither do the records in them.
-    static constexpr size_t kListedChunk = 64;
-    using TListedChunk = std::array<std::optional<TKsMetaFileRec>, kListedChunk>;
-    mutable std::unordered_map<size_t, TListedChunk> listed_;
-    mutable TListedChunk* lastListed_ = nullptr;  // the chunk read last, and its number
-    mutable size_t lastListedNo_ = 0;
+    friend class TKsCommandStorePrivate;
+    std::unique_ptr<TKsCommandStorePrivate> d;  // never null
 };
 
 inline size_t TKsCommandList::size() const { return store_->Size(); }

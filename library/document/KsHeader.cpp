@@ -1,12 +1,14 @@
 #include "KsHeader.h"
+#include "KsHeader_p.h"
 
 #include "KsPreview.h"
 #include "base/SysUtils.h"
 
 using namespace KsPlatform;
 
-TKsHeaderFooter::TKsHeaderFooter(TKsPreview* Preview, const QString& Text)
-    : text_(Text),
+TKsHeaderFooterPrivate::TKsHeaderFooterPrivate(TKsHeaderFooter* Q, TKsPreview* Preview, const QString& Text)
+    : q(Q),
+      text_(Text),
       font_(std::make_unique<TFont>()),
       brush_(std::make_unique<TBrush>()),
       line_(std::make_unique<TPen>()),
@@ -22,25 +24,25 @@ TKsHeaderFooter::TKsHeaderFooter(TKsPreview* Preview, const QString& Text)
     line_->SetStyle(psSolid);
     line_->SetWidth(1);
     // Connected only now, so that setting the defaults above never renders.
-    font_->OnChange = [this](QObject* Sender) { Changed(Sender); };
-    brush_->OnChange = [this](QObject* Sender) { Changed(Sender); };
-    line_->OnChange = [this](QObject* Sender) { Changed(Sender); };
+    font_->OnChange = [this](QObject*) { Changed(); };
+    brush_->OnChange = [this](QObject*) { Changed(); };
+    line_->OnChange = [this](QObject*) { Changed(); };
     accepted_ = Settings();
 }
 
-TKsHeaderFooter::~TKsHeaderFooter()
+TKsHeaderFooterPrivate::~TKsHeaderFooterPrivate()
 {
     font_->OnChange = nullptr;
     brush_->OnChange = nullptr;
     line_->OnChange = nullptr;
 }
 
-TKsHeaderFooter::TSettings TKsHeaderFooter::Settings() const
+TKsHeaderFooterPrivate::TSettings TKsHeaderFooterPrivate::Settings() const
 {
     return {alignment_, text_, font_->Data(), brush_->Data(), line_->Data(), showLine_, visible_};
 }
 
-void TKsHeaderFooter::Restore(const TSettings& Settings)
+void TKsHeaderFooterPrivate::Restore(const TSettings& Settings)
 {
     restoring_ = true;
     alignment_ = Settings.Alignment;
@@ -53,13 +55,13 @@ void TKsHeaderFooter::Restore(const TSettings& Settings)
     restoring_ = false;
 }
 
-void TKsHeaderFooter::Rerender()
+void TKsHeaderFooterPrivate::Rerender()
 {
     if (restoring_) return;
     TSettings drawn = Settings();
     if (preview_) {
         try {
-            preview_->RenderPageFor(this);
+            preview_->RenderPageFor(q);
         } catch (...) {
             // A setting the band cannot be drawn with is taken back; the page keeps the
             // picture it shows.
@@ -70,12 +72,12 @@ void TKsHeaderFooter::Rerender()
     accepted_ = std::move(drawn);
 }
 
-void TKsHeaderFooter::CheckNotPrinting() const
+void TKsHeaderFooterPrivate::CheckNotPrinting() const
 {
     if (preview_ && preview_->PrintingJob()) RaisePrintingInProgress();
 }
 
-void TKsHeaderFooter::Changed(QObject*)
+void TKsHeaderFooterPrivate::Changed()
 {
     if (restoring_) return;
     // The band's own font, brush or line changed while a job of the preview runs: taken
@@ -90,52 +92,72 @@ void TKsHeaderFooter::Changed(QObject*)
         accepted_ = Settings();
 }
 
+TKsHeaderFooter::TKsHeaderFooter(TKsPreview* Preview, const QString& Text)
+    : d(std::make_unique<TKsHeaderFooterPrivate>(this, Preview, Text))
+{
+}
+
+TKsHeaderFooter::~TKsHeaderFooter() = default;
+
+TAlignment TKsHeaderFooter::Alignment() const { return d->alignment_; }
+QString TKsHeaderFooter::Text() const { return d->text_; }
+TFont* TKsHeaderFooter::Font() { return d->font_.get(); }
+const TFont* TKsHeaderFooter::Font() const { return d->font_.get(); }
+TBrush* TKsHeaderFooter::Brush() { return d->brush_.get(); }
+const TBrush* TKsHeaderFooter::Brush() const { return d->brush_.get(); }
+TPen* TKsHeaderFooter::Line() { return d->line_.get(); }
+const TPen* TKsHeaderFooter::Line() const { return d->line_.get(); }
+bool TKsHeaderFooter::ShowLine() const { return d->showLine_; }
+bool TKsHeaderFooter::Visible() const { return d->visible_; }
+TKsPreview* TKsHeaderFooter::Preview() { return d->preview_; }
+const TKsPreview* TKsHeaderFooter::Preview() const { return d->preview_; }
+
 void TKsHeaderFooter::SetAlignment(TAlignment Value)
 {
-    CheckNotPrinting();
-    if (Value == alignment_) return;
-    alignment_ = Value;
-    Changed(this);
+    d->CheckNotPrinting();
+    if (Value == d->alignment_) return;
+    d->alignment_ = Value;
+    d->Changed();
 }
 
 void TKsHeaderFooter::SetText(const QString& Value)
 {
-    CheckNotPrinting();
-    if (Value == text_) return;
-    text_ = Value;
-    Changed(this);
+    d->CheckNotPrinting();
+    if (Value == d->text_) return;
+    d->text_ = Value;
+    d->Changed();
 }
 
 void TKsHeaderFooter::SetFont(TFont* Value)
 {
-    CheckNotPrinting();
-    if (Value && Value != font_.get()) font_->Assign(Value);
+    d->CheckNotPrinting();
+    if (Value && Value != d->font_.get()) d->font_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetBrush(TBrush* Value)
 {
-    CheckNotPrinting();
-    if (Value && Value != brush_.get()) brush_->Assign(Value);
+    d->CheckNotPrinting();
+    if (Value && Value != d->brush_.get()) d->brush_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetLine(TPen* Value)
 {
-    CheckNotPrinting();
-    if (Value && Value != line_.get()) line_->Assign(Value);
+    d->CheckNotPrinting();
+    if (Value && Value != d->line_.get()) d->line_->Assign(Value);
 }
 
 void TKsHeaderFooter::SetShowLine(bool Value)
 {
-    CheckNotPrinting();
-    if (Value == showLine_) return;
-    showLine_ = Value;
-    Changed(this);
+    d->CheckNotPrinting();
+    if (Value == d->showLine_) return;
+    d->showLine_ = Value;
+    d->Changed();
 }
 
 void TKsHeaderFooter::SetVisible(bool Value)
 {
-    CheckNotPrinting();
-    if (Value == visible_) return;
-    visible_ = Value;
-    Rerender();  // shown or hidden, the page changes
+    d->CheckNotPrinting();
+    if (Value == d->visible_) return;
+    d->visible_ = Value;
+    d->Rerender();  // shown or hidden, the page changes
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TKsPreview;
+class TKsHeaderFooterPrivate;
 
 class KS_PREVIEW_EXPORT TKsHeaderFooter : public KsPlatform::TPersistent {
     Q_OBJECT
@@ -32,57 +33,29 @@ public:
     TKsHeaderFooter(TKsPreview* Preview, const QString& Text);
     ~TKsHeaderFooter() override;
 
-    KsPlatform::TAlignment Alignment() const { return alignment_; }
+    KsPlatform::TAlignment Alignment() const;
     void SetAlignment(KsPlatform::TAlignment Value);
-    QString Text() const { return text_; }
+    QString Text() const;
     void SetText(const QString& Value);
     // The band's own font, brush and rule, to be changed through; const from a const band.
-    KsPlatform::TFont* Font() { return font_.get(); }
-    const KsPlatform::TFont* Font() const { return font_.get(); }
+    KsPlatform::TFont* Font();
+    const KsPlatform::TFont* Font() const;
     void SetFont(KsPlatform::TFont* Value);  // copies, unless it is the band's own font
-    KsPlatform::TBrush* Brush() { return brush_.get(); }
-    const KsPlatform::TBrush* Brush() const { return brush_.get(); }
+    KsPlatform::TBrush* Brush();
+    const KsPlatform::TBrush* Brush() const;
     void SetBrush(KsPlatform::TBrush* Value);
-    KsPlatform::TPen* Line() { return line_.get(); }
-    const KsPlatform::TPen* Line() const { return line_.get(); }
+    KsPlatform::TPen* Line();
+    const KsPlatform::TPen* Line() const;
     void SetLine(KsPlatform::TPen* Value);
-    bool ShowLine() const { return showLine_; }
+    bool ShowLine() const;
     void SetShowLine(bool Value);
-    bool Visible() const { return visible_; }
+    bool Visible() const;
     void SetVisible(bool Value);
 
-    TKsPreview* Preview() { return preview_; }
-    const TKsPreview* Preview() const { return preview_; }
+    TKsPreview* Preview();
+    const TKsPreview* Preview() const;
 
 private:
-    // Everything the band draws with, kept as last drawn so that a setting the page
-    // cannot be drawn with is taken back.
-    struct TSettings {
-        KsPlatform::TAlignment Alignment;
-        QString Text;
-        KsPlatform::TFontData Font;
-        KsPlatform::TBrushData Brush;
-        KsPlatform::TPenData Line;
-        bool ShowLine;
-        bool Visible;
-    };
-    // EPrinter "Printing in progress" while a job of the preview runs.
-    void CheckNotPrinting() const;
-    TSettings Settings() const;
-    void Restore(const TSettings& Settings);
-    void Changed(QObject* Sender);  // re-renders when visible
-    // Re-renders; when the band cannot be drawn, restores the settings last drawn
-    // and raises.
-    void Rerender();
-
-    KsPlatform::TAlignment alignment_ = KsPlatform::taLeftJustify;
-    QString text_;
-    std::unique_ptr<KsPlatform::TFont> font_;
-    std::unique_ptr<KsPlatform::TBrush> brush_;
-    std::unique_ptr<KsPlatform::TPen> line_;
-    TKsPreview* preview_ = nullptr;
-    bool showLine_ = true;
-    bool visible_ = true;
-    bool restoring_ = false;
-    TSettings accepted_;
+    friend class TKsHeaderFooterPrivate;
+    std::unique_ptr<TKsHeaderFooterPrivate> d;
 };

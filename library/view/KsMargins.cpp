@@ -1,34 +1,42 @@
 #include "KsMargins.h"
+#include "KsMargins_p.h"
 
 #include "KsPreview.h"
 #include "base/SysUtils.h"
 
 using namespace KsPlatform;
 
-TKsMargin::TKsMargin(TKsPreview* Preview) : preview_(Preview) {}
+TKsMargin::TKsMargin(TKsPreview* Preview) : d(std::make_unique<TKsMarginPrivate>(Preview)) {}
+
+TKsMargin::~TKsMargin() = default;
+
+TColor TKsMargin::MarginColor() const { return d->marginColor_; }
+bool TKsMargin::ShowMargins() const { return d->showMargins_; }
+TKsPreview* TKsMargin::Preview() { return d->preview_; }
+const TKsPreview* TKsMargin::Preview() const { return d->preview_; }
 
 void TKsMargin::SetMarginColor(TColor Value)
 {
-    CheckNotPrinting();
-    if (Value == marginColor_) return;
-    marginColor_ = Value;
-    Changed();
+    d->CheckNotPrinting();
+    if (Value == d->marginColor_) return;
+    d->marginColor_ = Value;
+    d->Changed();
 }
 
 void TKsMargin::SetShowMargins(bool Value)
 {
-    CheckNotPrinting();
-    if (Value == showMargins_) return;
-    showMargins_ = Value;
-    Changed();
+    d->CheckNotPrinting();
+    if (Value == d->showMargins_) return;
+    d->showMargins_ = Value;
+    d->Changed();
 }
 
-void TKsMargin::CheckNotPrinting() const
+void TKsMarginPrivate::CheckNotPrinting() const
 {
     if (preview_ && preview_->PrintingJob()) RaisePrintingInProgress();
 }
 
-void TKsMargin::Changed()
+void TKsMarginPrivate::Changed()
 {
     if (!preview_) return;
     // The control as a whole: its own surface and the page painted on it.

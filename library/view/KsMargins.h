@@ -7,7 +7,10 @@
 #include "base/Classes.h"
 #include "graphics/Graphics.h"
 
+#include <memory>
+
 class TKsPreview;
+class TKsMarginPrivate;
 
 class KS_PREVIEW_EXPORT TKsMargin : public KsPlatform::TPersistent {
     Q_OBJECT
@@ -18,20 +21,17 @@ class KS_PREVIEW_EXPORT TKsMargin : public KsPlatform::TPersistent {
 public:
     // Preview is the owning preview (not owned), repainted when a setting changes.
     explicit TKsMargin(TKsPreview* Preview);
+    ~TKsMargin() override;
 
-    KsPlatform::TColor MarginColor() const { return marginColor_; }
+    KsPlatform::TColor MarginColor() const;
     void SetMarginColor(KsPlatform::TColor Value);
-    bool ShowMargins() const { return showMargins_; }
+    bool ShowMargins() const;
     void SetShowMargins(bool Value);
 
-    TKsPreview* Preview() { return preview_; }
-    const TKsPreview* Preview() const { return preview_; }
+    TKsPreview* Preview();
+    const TKsPreview* Preview() const;
 
 private:
-    void Changed();  // repaints the preview and the page on it
-    void CheckNotPrinting() const;  // EPrinter while a job of the preview runs
-
-    KsPlatform::TColor marginColor_ = KsPlatform::clSilver;
-    TKsPreview* preview_ = nullptr;
-    bool showMargins_ = true;
+    friend class TKsMarginPrivate;
+    std::unique_ptr<TKsMarginPrivate> d;
 };
