@@ -840,6 +840,13 @@ TEST_F(DialogTest, TheShippedTranslationChangesTheTextsAndRemovingItBringsThemBa
     EXPECT_EQ(Preview().accessibleDescription(), QStringLiteral("Seite 1 von 3"));
     EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("1 / 3"));
     dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-german.png")));
+    // The errors of the preview's own calls are translated too.
+    try {
+        Preview().PageImage(0, 96);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Es gibt keine Seite 0"))) << e.what();
+    }
 
     QCoreApplication::removeTranslator(&german);
     ProcessEvents();

@@ -36,11 +36,11 @@ int32_t TKsPreviewPrivate::ConvertCoordinate(double Value, TKsMeasurement Measur
         }
     } catch (const EInvalidOp&) {
         // A value that gives no 32-bit pixel: the same error, naming the value.
-        const char* unit = Measurement == ksMillimeters ? "millimetres"
-                           : Measurement == ksInches    ? "inches"
-                                                        : "printer pixels";
-        throw EInvalidOp(QStringLiteral("The coordinate %1 %2 does not fit the printer's pixels (32-bit)")
-                             .arg(QString::number(Value, 'g', 10), QLatin1String(unit)));
+        const QString unit = Measurement == ksMillimeters ? TKsPreview::tr("millimetres")
+                             : Measurement == ksInches    ? TKsPreview::tr("inches")
+                                                          : TKsPreview::tr("printer pixels");
+        throw EInvalidOp(TKsPreview::tr("The coordinate %1 %2 does not fit the printer's pixels (32-bit)")
+                             .arg(QString::number(Value, 'g', 10), unit));
     }
 }
 

@@ -116,7 +116,7 @@ QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
     AssertGuiThread("TKsPreview::PageImage");
     d->CheckNotPrinting();
     if (Page < 1 || Page > PageCount())
-        throw EListError(QStringLiteral("There is no page %1 to make an image of: the document has pages 1 .. %2")
+        throw EListError(tr("There is no page %1 to make an image of: the document has pages 1 .. %2")
                              .arg(Page)
                              .arg(PageCount()));
     if (Dpi < 1 || Dpi > kMaxImageDpi)

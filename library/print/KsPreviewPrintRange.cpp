@@ -24,8 +24,8 @@ void TKsPreview::SetPrintPages(int32_t From, int32_t To)
 {
     d->CheckNotPrinting();
     if (From < 1 || To < From)
-        throw EListError(QStringLiteral("The print range %1 to %2 is not a range of pages: the first page is "
-                                        "1 or later and the last is not before it")
+        throw EListError(tr("The print range %1 to %2 is not a range of pages: the first page is "
+                            "1 or later and the last is not before it")
                              .arg(From)
                              .arg(To));
     d->printFrom_ = From;
@@ -43,8 +43,8 @@ std::vector<int32_t> TKsPreview::PrintedPages() const
     case ksCurrentPage: first = last = d->currentPage_; break;
     case ksPageRange:
         if (d->printFrom_ > count)
-            throw EListError(QStringLiteral("The print range %1 to %2 starts after the last page: the document "
-                                            "has %3 pages")
+            throw EListError(tr("The print range %1 to %2 starts after the last page: the document "
+                                "has %3 pages")
                                  .arg(d->printFrom_)
                                  .arg(d->printTo_)
                                  .arg(count));

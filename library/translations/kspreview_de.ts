@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>TKsPreview</name>
+    <message>
+        <source>There is no page %1 to make an image of: the document has pages 1 .. %2</source>
+        <translation>Es gibt keine Seite %1, von der ein Bild entstehen kann: das Dokument hat die Seiten 1 .. %2</translation>
+    </message>
+    <message>
+        <source>The print range %1 to %2 is not a range of pages: the first page is 1 or later and the last is not before it</source>
+        <translation>Der Druckbereich %1 bis %2 ist kein Seitenbereich: die erste Seite ist 1 oder später, und die letzte liegt nicht vor ihr</translation>
+    </message>
+    <message>
+        <source>The print range %1 to %2 starts after the last page: the document has %3 pages</source>
+        <translation>Der Druckbereich %1 bis %2 beginnt nach der letzten Seite: das Dokument hat %3 Seiten</translation>
+    </message>
+    <message>
+        <source>millimetres</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>printer pixels</source>
+        <translation>Druckerpixel</translation>
+    </message>
+    <message>
+        <source>The coordinate %1 %2 does not fit the printer&apos;s pixels (32-bit)</source>
+        <translation>Die Koordinate %1 %2 passt nicht in die Pixel des Druckers (32 Bit)</translation>
+    </message>
+</context>
+<context>
     <name>TKsPreviewDialog</name>
     <message>
         <source>Print preview</source>
