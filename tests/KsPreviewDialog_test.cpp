@@ -650,7 +650,10 @@ TEST_F(DialogTest, PrintPrintsThePagesCopiesAndCollationThePrintDialogAnswers)
         job.Copies = 2;
         job.Collate = false;
     };
+    int zooms = 0;
+    QObject::connect(&Preview(), &TKsPreview::zoomChanged, dialog.get(), [&] { ++zooms; });
     Click("print");
+    EXPECT_EQ(zooms, 0) << "the printer and its sheet as they were: no new layout";
     ASSERT_EQ(offered.size(), 1u);
     expectJob(offered[0], TPrintPages::All, 1, 3, 1, true);  // the preview's defaults
     EXPECT_EQ(PrintedPages(*scope.Device()), (std::vector<int>{3, 3, 2, 2}));

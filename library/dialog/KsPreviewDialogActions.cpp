@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <tuple>
+
 using namespace KsPlatform;
 
 void TKsPreviewDialogPrivate::RunTool(const std::function<void()>& Run) noexcept
@@ -90,14 +92,22 @@ void TKsPreviewDialog::PrintDocument()
         // Refused at once during a job, without a print dialog.
         if (d->preview_->PrintingJob()) RaisePrintingInProgress();
         TPrintJobChoice job = d->OfferedJob();
+        TPrinter* printer = d->preview_->PrinterObject();
+        // The sheet as it is: a printer or paper chosen in the dialog may change it.
+        const auto sheet = [printer] {
+            if (!printer->Device()) return std::tuple<TPrinterDevice*, int32_t, int32_t, int32_t>(nullptr, 0, 0, 0);
+            return std::tuple(printer->Device(), printer->DeviceCaps(PHYSICALWIDTH), printer->DeviceCaps(PHYSICALHEIGHT),
+                              printer->DeviceCaps(LOGPIXELSX));
+        };
+        const auto before = sheet();
         const QPointer<TKsPreviewDialog> self(this);
-        const bool chosen = d->chooser_ ? d->chooser_(this, job)
-                                        : ExecuteSystemPrintDialog(d->preview_->PrinterObject(), job, this);
+        const bool chosen = d->chooser_ ? d->chooser_(this, job) : ExecuteSystemPrintDialog(printer, job, this);
         if (!self || !chosen) return;  // the dialog may have gone while the chooser ran
         d->ApplyJob(job);
-        // The chosen device's sheet: the orientation applied to it, the page laid out and
-        // rendered again.
-        d->RunOwnZoomChange([this] { d->preview_->SetOrientation(d->preview_->Orientation()); });
+        // Another sheet: the orientation applied to it, the page laid out and rendered
+        // again before the print.
+        if (sheet() != before)
+            d->RunOwnZoomChange([this] { d->preview_->SetOrientation(d->preview_->Orientation()); });
         d->preview_->Print();
     });
 }
