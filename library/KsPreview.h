@@ -22,6 +22,7 @@
 //   document/KsPreviewBands.cpp       ExpandTokens, DrawHeader, DrawFooter, band
 //                                     heights
 //   document/KsPreviewGeometry.cpp    printer page geometry
+//   document/KsPreviewMeasure.cpp     text measuring in the canvas font
 //   view/KsPreviewLayout.cpp          Zoom setter, ZoomIn/Out, zoom limits, gutter and
 //                                     shadow width, Orientation setter, the fit zooms
 //   view/KsPreviewPaint.cpp           PaintPage
@@ -345,6 +346,33 @@ public:
              TKsMeasurement Measurement, bool Redraw);
     void Chord(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4,
                TKsMeasurement Measurement, bool Redraw);
+
+    // ==== text measuring (document/KsPreviewMeasure.cpp) ===============================
+    // Measures in the canvas font as the render applies it (name, size, colour and style
+    // at the printer's resolution) and through the platform's text layout, the one the
+    // recorded pages draw with: a measure holds for the drawn text at every zoom and on
+    // paper. EPrinter without a usable printer; EInvalidOp for a font size the render
+    // cannot apply, a width or a result that does not fit 32 bits of printer pixels.
+    //
+    // One line of Text (tabs and line breaks measured as spaces): its advance and its
+    // cell height (ascent + descent), in Measurement.
+    double TextWidth(const QString& Text, TKsMeasurement Measurement) const;
+    double TextHeight(const QString& Text, TKsMeasurement Measurement) const;
+    // The height a TextBox Width wide needs for Text: its lines, broken where TextBox
+    // breaks them for Alignment, times the line height; 0 for an empty text. Width is
+    // converted as the corners of a box from 0 to Width are.
+    double TextBoxHeight(const QString& Text, double Width, KsPlatform::TAlignment Alignment,
+                         TKsMeasurement Measurement) const;
+    // The same for DrawText format flags (DT_WORDBREAK, DT_SINGLELINE, DT_EXPANDTABS,
+    // DT_NOPREFIX, DT_LEFT/CENTER/RIGHT); DT_CALCRECT changes nothing.
+    double FormattedTextHeight(const QString& Text, double Width, unsigned Flags, TKsMeasurement Measurement) const;
+    // The lines a TextBox WidthPixels printer pixels wide draws for Text, laid out with
+    // the box's top-left corner at (0, 0), in printer pixels.
+    KsPlatform::TTextLines TextBoxLayout(const QString& Text, int32_t WidthPixels,
+                                         KsPlatform::TAlignment Alignment) const;
+    // The format flags TextBox draws with for an alignment.
+    static unsigned TextBoxFlags(KsPlatform::TAlignment Alignment);
+    // ==== end of text measuring =====================================================
 
     // ---- rendering (KsPreviewRender.cpp) -----------------------------------------------
     // Rebuilds the current page's metafile from its records and the bands; with

@@ -6,6 +6,7 @@
 #include "KsMargins.h"
 #include "KsPreview.h"
 #include "KsPreviewDialog.h"
+#include "KsReportWriter.h"
 
 #include "base/Classes.h"
 
@@ -51,6 +52,7 @@ TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBases)
         {"TKsMargin", sizeof(TKsMargin), sizeof(OnePointerOver<TPersistent>)},
         {"TKsPreview", sizeof(TKsPreview), sizeof(PreviewShape)},
         {"TKsPreviewDialog", sizeof(TKsPreviewDialog), sizeof(DialogShape)},
+        {"TKsReportWriter", sizeof(TKsReportWriter), sizeof(OnePointerOver<>)},
     };
     for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.shape) << c.name;
 }

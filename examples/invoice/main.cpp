@@ -1,15 +1,16 @@
-// A multi-page invoice: a letterhead band and a page-numbered footer on every page, a
-// ruled table of items carried over from page to page, and the totals at the end.
+// A multi-page invoice flowed by the report writer: a letterhead band and a
+// page-numbered footer on every page, a table of items that repeats its header and
+// carries its sum over from page to page, and the totals at the end.
 //
 //   invoice                 the invoice in the preview window (print, export from there)
 //   invoice --pdf FILE      exports it to FILE and exits
 //   invoice --print         prints it on the application's printer and exits
 #include "KsPreview.h"
 #include "KsPreviewDialog.h"
-
-#include "controls/Forms.h"
+#include "KsReportWriter.h"
 
 #include <QApplication>
+#include <QStandardItemModel>
 #include <QStringList>
 
 #include <cstdio>
@@ -18,102 +19,65 @@ using namespace KsPlatform;
 
 namespace {
 
-struct Item {
-    QString description;
-    int quantity;
-    int64_t unitCents;
-};
-
 QString Money(int64_t cents) { return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0')); }
 
-// Columns in millimetres: number, description, quantity, unit price, amount.
-const double kColumns[] = {20, 32, 120, 140, 165, 190};
-constexpr double kRow = 7;
-constexpr double kTop = 55;      // first row of a page's table
-constexpr double kBottom = 255;  // no row below this
-
-void Cell(TKsPreview& p, int column, double y, const QString& text, TAlignment alignment)
+// The items: number, description, quantity, unit price, amount; returns the subtotal.
+int64_t FillItems(QStandardItemModel& model)
 {
-    p.TextBox(kColumns[column] + 1.5, y + 1.2, kColumns[column + 1] - 1.5, y + kRow, text, alignment, ksMillimeters,
-              false);
+    const char* goods[] = {"Rye flour, 25 kg sack", "Baking paper, roll", "Proofing basket", "Dough scraper",
+                           "Oven thermometer", "Linen couche, 1 m", "Sea salt, 5 kg", "Fresh yeast, 1 kg"};
+    model.setHorizontalHeaderLabels({"No.", "Description", "Qty", "Unit price", "Amount"});
+    for (int c = 2; c < 5; ++c) model.setHeaderData(c, Qt::Horizontal, int(Qt::AlignRight), Qt::TextAlignmentRole);
+    int64_t total = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int quantity = 1 + (i * 7) % 12;
+        const int64_t unit = 150 + (i * 389) % 4200;
+        total += quantity * unit;
+        QList<QStandardItem*> row{new QStandardItem(QString::number(i + 1)), new QStandardItem(goods[i % 8]),
+                                  new QStandardItem(QString::number(quantity)), new QStandardItem(Money(unit)),
+                                  new QStandardItem(Money(quantity * unit))};
+        for (int c = 2; c < 5; ++c) row[c]->setTextAlignment(Qt::AlignRight);
+        model.appendRow(row);
+    }
+    return total;
 }
 
-void HeadingRow(TKsPreview& p, double y)
-{
-    p.CanvasBrush()->SetColor(clSilver);
-    p.Rectangle(kColumns[0], y, kColumns[5], y + kRow, ksMillimeters, false);
-    p.CanvasFont()->SetStyle(TFontStyles{fsBold});
-    const char* titles[] = {"No.", "Description", "Qty", "Unit price", "Amount"};
-    for (int c = 0; c < 5; ++c) Cell(p, c, y, QString::fromLatin1(titles[c]), c < 2 ? taLeftJustify : taRightJustify);
-    p.CanvasFont()->SetStyle(TFontStyles{});
-    p.CanvasBrush()->SetStyle(bsClear);
-}
-
-void DrawInvoice(TKsPreview& p, const std::vector<Item>& items)
+void DrawInvoice(TKsPreview& p)
 {
     p.Header()->SetText(QStringLiteral("Kestrel Supplies Ltd · 14 Harbour Road · Invoice 2026-0412"));
     p.Footer()->SetText(QStringLiteral("Page {PAGE} of {NUMPAGES} · printed {DATE}"));
     p.CanvasFont()->SetName(QStringLiteral("Arial"));
+    TKsReportWriter report(&p);
+    report.SetMargins(20, 22, 20, 42);
+
     p.CanvasFont()->SetSize(20);
-    p.TextOut(20, 25, QStringLiteral("Invoice"), ksMillimeters, false);
+    report.Paragraph(QStringLiteral("Invoice"), {.SpaceAfter = 3});
     p.CanvasFont()->SetSize(10);
-    p.TextOut(20, 37, QStringLiteral("To: Northwind Bakery, 3 Mill Lane"), ksMillimeters, false);
-    p.TextOut(140, 37, QStringLiteral("Due: 31 January 2027"), ksMillimeters, false);
+    report.Block(8, [](TKsPreview* preview, double top) {  // two addresses side by side
+        preview->TextOut(20, top, QStringLiteral("To: Northwind Bakery, 3 Mill Lane"), ksMillimeters, false);
+        preview->TextOut(140, top, QStringLiteral("Due: 31 January 2027"), ksMillimeters, false);
+    });
 
-    double y = kTop;
-    HeadingRow(p, y);
-    y += kRow;
-    int64_t total = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (y + kRow > kBottom) {  // carried over: a new page with the heading again
-            p.TextBox(kColumns[3], y + 1, kColumns[5], y + kRow, QStringLiteral("carried over: %1").arg(Money(total)),
-                      taRightJustify, ksMillimeters, false);
-            p.NewPage();
-            y = 30;
-            HeadingRow(p, y);
-            y += kRow;
-        }
-        const Item& item = items[i];
-        const int64_t amount = item.quantity * item.unitCents;
-        total += amount;
-        p.Table(kColumns[0], y, kColumns[5], y + kRow, 1, 1, ksMillimeters, false);
-        for (int c = 1; c < 5; ++c) p.Line(kColumns[c], y, kColumns[c], y + kRow, ksMillimeters, false);
-        Cell(p, 0, y, QString::number(i + 1), taLeftJustify);
-        Cell(p, 1, y, item.description, taLeftJustify);
-        Cell(p, 2, y, QString::number(item.quantity), taRightJustify);
-        Cell(p, 3, y, Money(item.unitCents), taRightJustify);
-        Cell(p, 4, y, Money(amount), taRightJustify);
-        y += kRow;
-    }
-    // Totals, on a page of their own when the last one is full.
-    if (y + 4 * kRow > kBottom) {
-        p.NewPage();
-        y = 30;
-    }
+    QStandardItemModel items;
+    const int64_t total = FillItems(items);
+    TKsTableFormat table;
+    table.Columns = {{TKsColumnWidth::Fixed, 12}, {}, {TKsColumnWidth::Fixed, 20},
+                     {TKsColumnWidth::Fixed, 25}, {TKsColumnWidth::Fixed, 25, true}};
+    table.RunningSums = true;
+    table.TotalText = QStringLiteral("Subtotal");
+    table.Padding = 1.5;
+    report.Table(&items, table);
+
     const int64_t tax = (total * 20 + 50) / 100;  // 20 %, rounded to the cent
-    const QString rows[][2] = {{QStringLiteral("Subtotal"), Money(total)},
-                               {QStringLiteral("VAT 20 %"), Money(tax)},
-                               {QStringLiteral("Total due"), Money(total + tax)}};
-    y += kRow / 2;
-    for (int r = 0; r < 3; ++r) {
-        if (r == 2) p.CanvasFont()->SetStyle(TFontStyles{fsBold});
-        p.TextBox(kColumns[2], y, kColumns[4] - 1.5, y + kRow, rows[r][0], taRightJustify, ksMillimeters, false);
-        p.TextBox(kColumns[4], y, kColumns[5] - 1.5, y + kRow, rows[r][1], taRightJustify, ksMillimeters, false);
-        y += kRow;
-    }
-    p.Line(kColumns[2], y - kRow, kColumns[5], y - kRow, ksMillimeters, false);
+    report.BeginKeepTogether();
+    report.Space(4);
+    report.Paragraph(QStringLiteral("VAT 20 %: ") + Money(tax), {.Alignment = taRightJustify});
+    p.CanvasFont()->SetStyle(TFontStyles{fsBold});
+    report.Paragraph(QStringLiteral("Total due: ") + Money(total + tax), {.Alignment = taRightJustify});
+    report.EndKeepTogether();
     p.CanvasFont()->SetStyle(TFontStyles{});
+    report.Finish();
     p.FirstPage();
-}
-
-std::vector<Item> SampleItems()
-{
-    const char* goods[] = {"Rye flour, 25 kg sack", "Baking paper, roll", "Proofing basket", "Dough scraper",
-                           "Oven thermometer", "Linen couche, 1 m", "Sea salt, 5 kg", "Fresh yeast, 1 kg"};
-    std::vector<Item> items;
-    for (int i = 0; i < 64; ++i)
-        items.push_back({QString::fromUtf8(goods[i % 8]), 1 + (i * 7) % 12, 150 + (i * 389) % 4200});
-    return items;
 }
 
 }  // namespace
@@ -126,7 +90,7 @@ int main(int argc, char** argv)
         if (args.size() == 3 && args[1] == QStringLiteral("--pdf")) {
             TKsPreview preview;
             preview.SetTitle(QStringLiteral("Invoice 2026-0412"));
-            DrawInvoice(preview, SampleItems());
+            DrawInvoice(preview);
             preview.ExportPdf(args[2]);
             std::printf("%d pages written to %s\n", preview.PageCount(), qPrintable(args[2]));
             return 0;
@@ -134,7 +98,7 @@ int main(int argc, char** argv)
         if (args.size() == 2 && args[1] == QStringLiteral("--print")) {
             TKsPreview preview;
             preview.SetPrintProgressBox(false);
-            DrawInvoice(preview, SampleItems());
+            DrawInvoice(preview);
             preview.Print();
             std::printf("%d pages printed on %s\n", preview.PageCount(), qPrintable(Printer()->Printers().value(Printer()->PrinterIndex())));
             return 0;
@@ -142,7 +106,7 @@ int main(int argc, char** argv)
         TKsPreviewDialog dialog;
         dialog.setWindowTitle(QStringLiteral("Invoice 2026-0412"));
         dialog.Preview()->SetTitle(QStringLiteral("Invoice 2026-0412"));  // the PDF's name and title
-        DrawInvoice(*dialog.Preview(), SampleItems());
+        DrawInvoice(*dialog.Preview());
         dialog.exec();
         return 0;
     } catch (const std::exception& e) {

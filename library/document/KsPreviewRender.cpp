@@ -334,19 +334,8 @@ void TKsPreviewPrivate::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
 
 void TKsPreviewPrivate::DrawTextBox(TCanvas* Canvas, const TKsStoredRecord& Rec)
 {
-    unsigned format = DT_LEFT;
-    switch (Rec.Alignment) {
-    case taRightJustify:
-        format = DT_RIGHT;
-        break;
-    case taCenter:
-        format = DT_CENTER;
-        break;
-    default:
-        format = DT_LEFT;
-        break;
-    }
     TRect box = KsPlatform::Rect(Rec.X1, Rec.Y1, Rec.X2, Rec.Y2);
     ScalePrinterFont(Canvas);
-    Canvas->DrawText(*Rec.Text, box, format | DT_WORDBREAK);
+    // The flags the preview's text measuring lays a text box out with.
+    Canvas->DrawText(*Rec.Text, box, TKsPreview::TextBoxFlags(Rec.Alignment));
 }

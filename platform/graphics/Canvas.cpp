@@ -119,6 +119,14 @@ int32_t TCanvas::DrawText(const QString& text, TRect& rect, unsigned flags)
     return KsText::LayoutFormattedText(text, rect, flags, font_->Data());
 }
 
+TTextLines TCanvas::LayoutText(const QString& text, const TRect& rect, unsigned flags) const
+{
+    TTextLines lines;
+    TRect box = rect;
+    KsText::LayoutFormattedText(text, box, flags & ~DT_CALCRECT, font_->Data(), &lines);
+    return lines;
+}
+
 void TCanvas::Draw(int32_t x, int32_t y, const TGraphic* graphic)
 {
     if (!graphic || graphic->Empty()) return;

@@ -98,6 +98,9 @@ public:
     int32_t TextHeight(const QString& text) const;
     QSize TextExtent(const QString& text) const;
     int32_t DrawText(const QString& text, TRect& rect, unsigned flags);
+    // The lines DrawText lays out for rect and flags in the canvas font, exactly as a
+    // surface would draw them (DT_CALCRECT is ignored); nothing is drawn.
+    TTextLines LayoutText(const QString& text, const TRect& rect, unsigned flags) const;
 
     // Bitmaps at their own size / stretched; metafiles at their frame size / stretched.
     // Other graphics (and empty ones) draw nothing.

@@ -1,6 +1,8 @@
 # Runs the example programs as a user would, offscreen, and checks what they leave:
-# the invoice's exported PDF read back with pdfinfo, the hello window's picture.
-# Run as: cmake -DINVOICE=<program> -DHELLO=<program> -DWORK=<folder> -P CheckExamples.cmake
+# the invoice's and the report's exported PDFs read back with pdfinfo and pdftotext,
+# the hello window's picture.
+# Run as: cmake -DINVOICE=<program> -DHELLO=<program> -DREPORT=<program> -DWORK=<folder>
+#         -P CheckExamples.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -17,7 +19,7 @@ if(NOT info MATCHES "Pages: +3\n" OR NOT info MATCHES "Page size: +595 x 842 pts
   message(FATAL_ERROR "the invoice is not three A4 pages:\n${info}")
 endif()
 execute_process(COMMAND pdftotext ${WORK}/invoice.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE text)
-foreach(expected "Page 1 of 3" "Page 3 of 3" "carried over" "Total due" "11079.79")
+foreach(expected "Page 1 of 3" "Page 3 of 3" "carried over" "brought forward" "Subtotal" "9233.16" "Total due" "11079.79")
   string(FIND "${text}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the invoice lacks \"${expected}\":\n${text}")
@@ -31,4 +33,40 @@ endif()
 file(SIZE ${WORK}/hello.png size)
 if(size LESS 2000)
   message(FATAL_ERROR "hello_preview's picture is nearly empty (${size} bytes)")
+endif()
+
+# The report: a 500-row table over many pages, flowed again on landscape pages.
+foreach(turn portrait landscape)
+  set(flags "")
+  if(turn STREQUAL landscape)
+    set(flags --landscape)
+  endif()
+  execute_process(COMMAND ${REPORT} ${flags} --pdf ${WORK}/report-${turn}.pdf RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "report ${flags} --pdf failed (${rc}): ${out} ${err}")
+  endif()
+  execute_process(COMMAND pdfinfo ${WORK}/report-${turn}.pdf RESULT_VARIABLE rc OUTPUT_VARIABLE info)
+  if(NOT rc EQUAL 0 OR NOT info MATCHES "Pages: +([0-9]+)\n")
+    message(FATAL_ERROR "pdfinfo cannot read the ${turn} report: ${info}")
+  endif()
+  set(pages_${turn} ${CMAKE_MATCH_1})
+  if(pages_${turn} LESS 8)
+    message(FATAL_ERROR "the ${turn} report has only ${pages_${turn}} pages")
+  endif()
+  execute_process(COMMAND pdftotext -layout ${WORK}/report-${turn}.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE text)
+  # The header row on every page, the rich text's list, the last row and the total.
+  string(REGEX MATCHALL "Date +Station +Reading +Remarks +Cost" headers "${text}")
+  list(LENGTH headers header_count)
+  if(NOT header_count EQUAL pages_${turn})
+    message(FATAL_ERROR "the ${turn} report repeats its header on ${header_count} of ${pages_${turn}} pages")
+  endif()
+  foreach(expected "Water readings, 2026" "a row is never split between pages" "2026-12-24" "total" "End of the readings.")
+    string(FIND "${text}" "${expected}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "the ${turn} report lacks \"${expected}\"")
+    endif()
+  endforeach()
+endforeach()
+if(pages_landscape EQUAL pages_portrait)
+  message(FATAL_ERROR "the landscape report did not flow again (${pages_portrait} pages either way)")
 endif()

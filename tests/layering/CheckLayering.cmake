@@ -3,8 +3,9 @@
 #   platform, so no QPainter, QPrinter, QPdfWriter or QFontMetrics there;
 # - headers in a room's private/ folder are for the platform alone (and its tests);
 # - the component's rooms include one way: document/ (and KsPreview.h, the class's
-#   header, which document/ includes) below view/ and print/, dialog/ on top; the
-#   class's own KsPreview.cpp builds it from view/ and print/ parts but not the dialog;
+#   header, which document/ includes) below view/ and print/, report/ above them,
+#   dialog/ on top; the class's own KsPreview.cpp builds it from view/ and print/
+#   parts but not the report writer or the dialog;
 #   nothing in library/ includes the demonstration; no two headers include each other.
 # Run as: cmake -DROOT=<source dir> -P CheckLayering.cmake
 cmake_policy(VERSION 3.20)
@@ -42,7 +43,7 @@ function(ks_room_rank file out_room out_rank)
   else()
     set(room component-source)
   endif()
-  set(ranks document 0 component-header 0 component-source 1 view 1 print 1 dialog 2)
+  set(ranks document 0 component-header 0 component-source 1 view 1 print 1 report 2 dialog 3)
   list(FIND ranks ${room} i)
   if(i LESS 0)
     message(FATAL_ERROR "${file}: library/${room}/ is no known room; give it a rank here")
