@@ -56,7 +56,10 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
 
     d->pagePaintBox_ = new TPaintBox(d->pagePanel_);
     d->pagePaintBox_->SetAlign(alClient);
-    d->pagePaintBox_->OnPaint = [this](QObject* Sender) { PaintPage(Sender); };
+    d->pagePaintBox_->OnPaint = [this](QObject* Sender) {
+        PaintPage(Sender);
+        d->PaintFindHighlights();  // on screen only, over the page
+    };
     d->pagePaintBox_->OnMouseUp = [this](QObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
         PageMouseUp(Sender, Button, Shift, X, Y);
     };

@@ -34,6 +34,8 @@
 //   print/KsPreviewPrint.cpp          Print, ShowPrintProgress
 //   print/KsPreviewPrintRange.cpp     the print range, PrintedPages, Title
 //   print/KsPreviewExport.cpp         ExportPdf, PageImage
+//   document/KsPreviewFind.cpp        Find, PageText, RenderPagePicture
+//   find/KsPreviewFindView.cpp        the find highlights, ShowFindHit, copyPageText
 
 #include "KsPreviewExport.h"
 #include "base/Classes.h"
@@ -565,6 +567,61 @@ public:
     // A3 up to 1,100.
     static constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
     QImage PageImage(int32_t Page, int32_t Dpi);
+
+    // ==== finding text (document/KsPreviewFind.cpp, find/KsPreviewFindView.cpp) ==============
+    // What the pages show as text: TextOut texts, the laid-out lines of text boxes, and
+    // the header and footer with their fields expanded for the page. Each page is read
+    // from a picture drawn afresh from its records (RenderPagePicture), so a page that
+    // was never shown is read as it would be shown.
+    struct TFindOptions {
+        bool MatchCase = false;
+        // A hit that starts (ends) with a letter, digit or '_' has none of them right
+        // before (after) it.
+        bool WholeWords = false;
+        bool Backwards = false;   // from FromPage towards page 1, hits in reverse reading order
+        int32_t FromPage = 1;     // the page the search starts at (1-based)
+    };
+    struct TFindHit {
+        int32_t Page = 0;
+        // The matched characters' cells in printer pixels of the page: from the left of
+        // the first to the right of the last, the height of their line. A hit inside a
+        // wrapped text box lies on the line the box shows it on.
+        KsPlatform::TRect Rect;
+        friend bool operator==(const TFindHit&, const TFindHit&) = default;
+    };
+    // Every hit of Text from Options.FromPage to the last page (to the first, with
+    // Backwards), in reading order within a page; a hit never spans two lines. Pages
+    // whose texts cannot hold Text are passed over without being drawn. An empty Text
+    // finds nothing. EListError for a FromPage outside 1 .. PageCount; EPrinter
+    // "Printing in progress" while a job of this preview runs.
+    std::vector<TFindHit> Find(const QString& Text, const TFindOptions& Options) const;
+    // The page's text in reading order: a line for each row of text (items that share
+    // a row, left to right, joined by a space), top to bottom. EListError outside
+    // 1 .. PageCount; EPrinter while a job of this preview runs.
+    QString PageText(int32_t Page) const;
+    // Draws page Page (1-based) from its records and the bands into Picture, at the
+    // printer's pixels, as RenderPage draws the current page; the page's own picture,
+    // CurrentPage and the events are left alone. A record or band that cannot be drawn
+    // is left out. EListError outside 1 .. PageCount; EPrinter without a usable printer,
+    // and "Printing in progress" while a job of this preview runs.
+    void RenderPagePicture(int32_t Page, KsPlatform::TMetafile& Picture) const;
+    // Hits marked on the page on screen, those of the current page only: each filled
+    // in yellow under its characters (the one at Current in orange). Only the screen
+    // shows them, never the page's picture, a print or an export. Current: an index
+    // into Hits, or -1 (EListError otherwise).
+    void SetFindHighlights(std::vector<TFindHit> Hits, int32_t Current);
+    const std::vector<TFindHit>& FindHighlights() const;
+    int32_t CurrentFindHighlight() const;
+    // Makes the hit's page current and scrolls the view so that the hit can be seen
+    // (its top-left corner when it is larger than the view). EListError for a page
+    // outside 1 .. PageCount; EPrinter while a job of this preview runs.
+    void ShowFindHit(const TFindHit& Hit);
+public slots:
+    // Puts PageText(CurrentPage) on the clipboard; what it raises is reported through
+    // Application->HandleException.
+    void copyPageText() noexcept;
+public:
+    // ==== end of finding text ===================================================================
 
     // ---- mouse zoom and panning: handlers of PagePaintBox (KsPreviewMouse.cpp) ------------------
     // A click (less than 8 pixels of movement) zooms in with the left button and out

@@ -142,4 +142,13 @@ public:
     KsPlatform::TPoint bandCorner_;        // rubber band X2, Y2 as last drawn; kept until a band is drawn again
     int32_t wheelDelta_ = 0;               // wheel movement short of a whole notch
     bool laidOut_ = false;                 // a layout pass has run
+
+    // Finding text (KsPreviewFind.cpp, KsPreviewFindView.cpp).
+    // Draws page Page into Picture with the current page, its picture and the
+    // recording canvas lent to that page for the drawing, all restored afterwards.
+    void DrawPageInto(int32_t Page, KsPlatform::TMetafile& Picture);
+    // The hits of the current page outlined on PagePaintBox (after PaintPage).
+    void PaintFindHighlights();
+    std::vector<TKsPreview::TFindHit> findHighlights_;
+    int32_t currentFindHighlight_ = -1;
 };

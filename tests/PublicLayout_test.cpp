@@ -2,17 +2,20 @@
 // implementation, so a member added to the implementation leaves the size and layout
 // a host compiled against unchanged.
 #include "KsCommandStore.h"
+#include "KsFindBar.h"
 #include "KsHeader.h"
 #include "KsMargins.h"
 #include "KsPreview.h"
 #include "KsPreviewDialog.h"
 #include "KsReportWriter.h"
+#include "KsThumbnailStrip.h"
 
 #include "base/Classes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QWidget>
 
 #include <cstddef>
 #include <functional>
@@ -53,6 +56,8 @@ TEST(PublicLayout, ClassesWithStateAddOnePointerToTheirBases)
         {"TKsPreview", sizeof(TKsPreview), sizeof(PreviewShape)},
         {"TKsPreviewDialog", sizeof(TKsPreviewDialog), sizeof(DialogShape)},
         {"TKsReportWriter", sizeof(TKsReportWriter), sizeof(OnePointerOver<>)},
+        {"TKsThumbnailStrip", sizeof(TKsThumbnailStrip), sizeof(OnePointerOver<QWidget>)},
+        {"TKsFindBar", sizeof(TKsFindBar), sizeof(OnePointerOver<QWidget>)},
     };
     for (const LayoutCase& c : cases) EXPECT_EQ(c.size, c.shape) << c.name;
 }
