@@ -2,6 +2,8 @@
 // the page field, the zoom box, the printer choice, printing, the PDF export read
 // back with pdfinfo, and the kept size and zoom.
 #include "KsPreviewDialog.h"
+#include "KsFindBar.h"
+#include "KsThumbnailStrip.h"
 
 #include "base/SysUtils.h"
 #include "controls/Dialogs.h"
@@ -860,7 +862,8 @@ TEST_F(DialogTest, TheShippedTranslationChangesTheTextsAndRemovingItBringsThemBa
 
 TEST_F(DialogTest, EveryToolThePageFieldTheZoomBoxAndThePreviewHaveAccessibleNames)
 {
-    std::vector<QWidget*> widgets{dialog->PageField(), dialog->ZoomBox(), &Preview()};
+    std::vector<QWidget*> widgets{dialog->PageField(), dialog->ZoomBox(), &Preview(), dialog->ThumbnailStrip(),
+                                  dialog->FindBar()};
     for (QAction* action : dialog->actions()) widgets.push_back(dialog->ToolBar()->widgetForAction(action));
     QStringList names;
     for (QWidget* w : widgets) {
@@ -946,6 +949,59 @@ TEST_F(DialogTest, UnderADarkPaletteTheIconsAreDrawnLight)
         }
     EXPECT_GT(light, 20) << "the icon's lines show";
     EXPECT_GT(darkPixels, tool.width() * tool.height() / 2) << "on the dark toolbar";
+}
+
+// ---- the thumbnail strip and the find bar -------------------------------------------------------
+
+TEST_F(DialogTest, TheStripStandsBesideThePageAndTheFindBarOpensWithCtrlF)
+{
+    TKsThumbnailStrip* strip = dialog->ThumbnailStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible()) << "on by default";
+    EXPECT_EQ(strip->Preview(), &Preview());
+    EXPECT_LE(strip->geometry().right(), Preview().geometry().left());
+    EXPECT_TRUE(dialog->Action(QStringLiteral("thumbnails"))->isChecked());
+    // A click on page 3's picture shows page 3.
+    ASSERT_TRUE(WaitUntil([&] { return !strip->PageRect(3).isEmpty() && strip->LastVisiblePage() >= 3; }));
+    // Where the window system would deliver it: on the child under the point.
+    const QPoint at = strip->PageRect(3).center();
+    QWidget* target = strip->childAt(at);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(strip, at));
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 3);
+    EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("3 / 3"));
+    // The tool hides it, and the page takes the room.
+    const int width = Preview().width();
+    Click("thumbnails");
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_GT(Preview().width(), width);
+    Click("thumbnails");
+    EXPECT_TRUE(strip->isVisible());
+
+    // Ctrl+F opens the bar under the page; a text found goes to its page; Esc closes it.
+    TKsFindBar* bar = dialog->FindBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Preview().setFocus();
+    QTest::keyClick(&Preview(), Qt::Key_F, Qt::ControlModifier);
+    ProcessEvents();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->geometry().top(), Preview().geometry().bottom());
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(bar->isAncestorOf(field)) << "the field has the focus";
+    QTest::keyClicks(field, QStringLiteral("Page 2"));
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+    EXPECT_EQ(bar->Status(), QStringLiteral("1 of 1"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(dialog->isVisible()) << "Esc in the bar closes the bar, not the window";
+    dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-strip.png")));
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 
 const TToolIcon kIcons[] = {TToolIcon::FirstPage, TToolIcon::PreviousPage, TToolIcon::NextPage, TToolIcon::LastPage,
                             TToolIcon::ZoomOut,   TToolIcon::ZoomIn,       TToolIcon::FitWidth, TToolIcon::WholePage,
-                            TToolIcon::Portrait,  TToolIcon::Landscape,    TToolIcon::Print,    TToolIcon::ExportPdf};
+                            TToolIcon::Portrait,  TToolIcon::Landscape,    TToolIcon::Print,    TToolIcon::ExportPdf,
+                            TToolIcon::Thumbnails};
 
 // The mean grey of the pixels an icon covers, and how many it covers.
 struct Ink {

@@ -3,6 +3,9 @@
 #include "KsPreviewDialog.h"
 #include "KsPreviewDialog_p.h"
 
+#include "KsFindBar.h"
+#include "KsThumbnailStrip.h"
+
 #include <utility>
 
 #include <QAction>
@@ -14,6 +17,7 @@
 #include <QEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace KsPlatform;
@@ -68,9 +72,31 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     d->toolBar_->setObjectName(QStringLiteral("toolBar"));
     d->toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(d->toolBar_);
+    // The strip of page pictures on the left; the find bar, hidden until Ctrl+F, under
+    // the preview.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     d->preview_ = new TKsPreview(this);
-    layout->addWidget(d->preview_, 1);
+    d->strip_ = new TKsThumbnailStrip(d->preview_, this);
+    d->strip_->setObjectName(QStringLiteral("thumbnailStrip"));
+    d->findBar_ = new TKsFindBar(d->preview_, this);
+    d->findBar_->setObjectName(QStringLiteral("findBar"));
+    body->addWidget(d->strip_);
+    column->addWidget(d->preview_, 1);
+    column->addWidget(d->findBar_);
+    body->addLayout(column, 1);
+    layout->addLayout(body, 1);
 
+    QAction* thumbnails = d->AddTool(QStringLiteral("thumbnails"), TToolIcon::Thumbnails,
+                                     QKeySequence(Qt::CTRL | Qt::Key_T), [] {});
+    thumbnails->setCheckable(true);
+    thumbnails->setChecked(true);
+    connect(thumbnails, &QAction::toggled, d->strip_, &QWidget::setVisible);
+    d->toolBar_->addSeparator();
     d->AddTool(QStringLiteral("firstPage"), TToolIcon::FirstPage, QKeySequence(Qt::CTRL | Qt::Key_Home),
                [this] { d->preview_->FirstPage(); });
     d->AddTool(QStringLiteral("previousPage"), TToolIcon::PreviousPage, QKeySequence(Qt::Key_PageUp),
@@ -178,6 +204,8 @@ QLineEdit* TKsPreviewDialog::PageField() { return d->pageField_; }
 const QLineEdit* TKsPreviewDialog::PageField() const { return d->pageField_; }
 QComboBox* TKsPreviewDialog::ZoomBox() { return d->zoomBox_; }
 const QComboBox* TKsPreviewDialog::ZoomBox() const { return d->zoomBox_; }
+TKsThumbnailStrip* TKsPreviewDialog::ThumbnailStrip() { return d->strip_; }
+TKsFindBar* TKsPreviewDialog::FindBar() { return d->findBar_; }
 
 QAction* TKsPreviewDialogPrivate::AddTool(const QString& Name, TToolIcon Icon, const QKeySequence& Shortcut,
                                           const std::function<void()>& Run)
@@ -202,6 +230,8 @@ void TKsPreviewDialogPrivate::RetranslateUi()
         QString text;  // the tool's name: its button's text and its accessible name
         QString help;  // what it does: its accessible description
     } tools[] = {
+        {"thumbnails", TKsPreviewDialog::tr("Page thumbnails"),
+         TKsPreviewDialog::tr("Shows or hides the small pictures of the pages beside the page")},
         {"firstPage", TKsPreviewDialog::tr("First page"), TKsPreviewDialog::tr("Shows the first page")},
         {"previousPage", TKsPreviewDialog::tr("Previous page"), TKsPreviewDialog::tr("Shows the page before this one")},
         {"nextPage", TKsPreviewDialog::tr("Next page"), TKsPreviewDialog::tr("Shows the page after this one")},
@@ -237,6 +267,10 @@ void TKsPreviewDialogPrivate::RetranslateUi()
     toolBar_->setWindowTitle(TKsPreviewDialog::tr("Preview tools"));
     toolBar_->setAccessibleName(TKsPreviewDialog::tr("Preview tools"));
     preview_->setAccessibleName(TKsPreviewDialog::tr("Page preview"));
+    strip_->setAccessibleName(TKsPreviewDialog::tr("Thumbnail strip"));
+    strip_->setAccessibleDescription(TKsPreviewDialog::tr("A small picture of each page; click one to show that page"));
+    findBar_->setAccessibleName(TKsPreviewDialog::tr("Find"));
+    findBar_->setAccessibleDescription(TKsPreviewDialog::tr("Finds a text in the document"));
 }
 
 void TKsPreviewDialogPrivate::RunOwnZoomChange(const std::function<void()>& Run)
@@ -343,6 +377,7 @@ void TKsPreviewDialogPrivate::EnableTools(bool On)
     for (QAction* a : q->actions()) a->setEnabled(On);
     pageField_->setEnabled(On);
     zoomBox_->setEnabled(On);
+    strip_->setEnabled(On);
     if (!On) return;
     q->UpdatePageTools();
     q->UpdateZoomBox();

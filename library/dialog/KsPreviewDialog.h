@@ -3,7 +3,10 @@
 // QPrintPreviewDialog. The host draws on Preview(), then calls exec() or show().
 // A widget: created and used on the GUI thread only.
 //
-// The toolbar: first, previous, next and last page; a page field "n / m" that takes a
+// Beside the preview, a strip of page thumbnails (TKsThumbnailStrip, shown by default);
+// under it, the find bar (TKsFindBar: Ctrl+F, F3, Shift+F3, Esc).
+//
+// The toolbar: the thumbnails on or off; first, previous, next and last page; a page field "n / m" that takes a
 // page number (Enter); zoom out and in; a zoom box that takes a percentage; fit width;
 // whole page; portrait and landscape; Print (the system's print dialog: the printer,
 // the pages, the copies and the collation chosen there, then the print); Export PDF to
@@ -42,7 +45,9 @@ class QLineEdit;
 class QToolBar;
 class QTranslator;
 class QLocale;
+class TKsFindBar;
 class TKsPreviewDialogPrivate;
+class TKsThumbnailStrip;
 
 // Loads the shipped translation of the dialog's texts for Locale's languages into
 // Translator (kspreview_<language>.qm, built into the library); false when none
@@ -60,7 +65,7 @@ public:
     QToolBar* ToolBar();
     const QToolBar* ToolBar() const;
 
-    // The tools, by name: "firstPage", "previousPage", "nextPage", "lastPage",
+    // The tools, by name: "thumbnails", "firstPage", "previousPage", "nextPage", "lastPage",
     // "zoomOut", "zoomIn", "fitWidth", "wholePage", "portrait", "landscape", "print",
     // "exportPdf"; nullptr for another name.
     QAction* Action(const QString& Name);
@@ -69,6 +74,8 @@ public:
     const QLineEdit* PageField() const;
     QComboBox* ZoomBox();
     const QComboBox* ZoomBox() const;
+    TKsThumbnailStrip* ThumbnailStrip();
+    TKsFindBar* FindBar();
 
     // Asks for the file Export PDF writes (suggested: the file offered first); an empty
     // result cancels. A save-file dialog unless replaced (tests answer it).

@@ -17,6 +17,8 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
+class TKsFindBar;
+class TKsThumbnailStrip;
 
 class TKsPreviewDialogPrivate {
 public:
@@ -61,6 +63,8 @@ public:
     TKsPreviewDialog::TPrintChooser chooser_;
 
     TKsPreview* preview_ = nullptr;  // owned (child)
+    TKsThumbnailStrip* strip_ = nullptr;  // owned (child), beside the preview
+    TKsFindBar* findBar_ = nullptr;       // owned (child), under the preview
     QToolBar* toolBar_ = nullptr;
     QLineEdit* pageField_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

@@ -182,5 +182,29 @@
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
+    <message>
+        <source>Page thumbnails</source>
+        <translation>Seitenminiaturen</translation>
+    </message>
+    <message>
+        <source>Shows or hides the small pictures of the pages beside the page</source>
+        <translation>Zeigt oder verbirgt die kleinen Bilder der Seiten neben der Seite</translation>
+    </message>
+    <message>
+        <source>Thumbnail strip</source>
+        <translation>Miniaturleiste</translation>
+    </message>
+    <message>
+        <source>A small picture of each page; click one to show that page</source>
+        <translation>Ein kleines Bild jeder Seite; ein Klick zeigt diese Seite</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Finds a text in the document</source>
+        <translation>Sucht einen Text im Dokument</translation>
+    </message>
 </context>
 </TS>

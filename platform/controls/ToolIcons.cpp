@@ -112,6 +112,11 @@ private:
             p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);  // the printer
             p.drawRect(QRectF(7, 14, 10, 7));            // the sheet coming out
             break;
+        case TToolIcon::Thumbnails:
+            // A column of small pages beside a large one.
+            for (int k = 0; k < 3; ++k) p.drawRect(QRectF(2.5, 3 + 6.5 * k, 4, 5));
+            Sheet(p, QRectF(10, 3, 11, 18));
+            break;
         case TToolIcon::ExportPdf: {
             QPainterPath page;
             page.moveTo(5, 3);
@@ -149,6 +154,7 @@ QString ToolIconThemeName(TToolIcon Icon)
     case TToolIcon::Landscape: return QStringLiteral("document-page-setup-landscape");
     case TToolIcon::Print: return QStringLiteral("document-print");
     case TToolIcon::ExportPdf: return QStringLiteral("document-export");
+    case TToolIcon::Thumbnails: return QStringLiteral("sidebar-show");
     }
     return QString();
 }

@@ -14,6 +14,7 @@ enum class TToolIcon {
     ZoomOut, ZoomIn, FitWidth, WholePage,
     Portrait, Landscape,
     Print, ExportPdf,
+    Thumbnails,
 };
 
 // The freedesktop icon name a theme is asked for ("go-first", "document-print", ...).
