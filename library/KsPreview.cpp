@@ -8,6 +8,8 @@
 #include "KsMargins.h"
 #include "streaming/Streaming.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 
 using namespace KsPlatform;
@@ -68,6 +70,15 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
     d->pagePaintBox_->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
         PageMouseMove(Sender, Shift, X, Y);
     };
+    // The multi-page views follow the view's scrolls (the page at the centre becomes
+    // current); a fit that a job held back is made when the job is over.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->FollowScroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { d->FollowScroll(); });
+    connect(this, &TKsPreview::printFinished, this, [this] {
+        if (!d->fitAfterJob_) return;
+        d->fitAfterJob_ = false;
+        CallGuarded([this] { d->ApplyFit(); });
+    });
     d->creating_ = false;
 
     NewPage();
@@ -76,6 +87,9 @@ TKsPreview::TKsPreview(QWidget* Owner) : TScrollBox(Owner), d(std::make_unique<T
 
 TKsPreview::~TKsPreview()
 {
+    // The scrolls that taking the page panel down makes are nothing to follow.
+    QObject::disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    QObject::disconnect(horizontalScrollBar(), nullptr, this, nullptr);
     d->canvasBrush_.reset();
     d->canvasFont_.reset();
     d->canvasPen_.reset();
@@ -98,14 +112,29 @@ TKsPreview::~TKsPreview()
 void TKsPreview::Loaded()
 {
     TScrollBox::Loaded();
-    SetZoom(d->zoom_);
+    if (d->fitMode_ != ksFitNone)
+        d->ApplyFit();
+    else
+        SetZoom(d->zoom_);
 }
 
 void TKsPreview::FirstShow()
 {
     // Shown for the first time during a job: the job lays the view out when it ends,
     // for the sheet the printer then has.
-    if (!d->laidOut_ && !d->printingJob_) SetZoom(d->zoom_);
+    if (d->printingJob_) return;
+    // A fit mode fits the size the view is shown at; otherwise the first pass.
+    if (d->fitMode_ != ksFitNone) {
+        d->ApplyFit();
+    } else if (d->fitAtShow_ != ksFitNone) {
+        // ZoomToPageWidth or ZoomToWholePage before the first show, and no zoom since:
+        // fitted to the size the view is shown at.
+        const int32_t z = d->LargestFittingZoom(d->fitAtShow_ == ksFitWholePage);
+        d->fitAtShow_ = ksFitNone;
+        d->ApplyLayout(d->PlanLayout(z, d->gutterWidth_, d->shadowWidth_));
+    } else if (!d->laidOut_) {
+        SetZoom(d->zoom_);
+    }
 }
 
 void TKsPreview::CheckProperty(const QString& Name, const QVariant& Value) const

@@ -25,7 +25,8 @@
 //   document/KsPreviewMeasure.cpp     text measuring in the canvas font
 //   view/KsPreviewLayout.cpp          Zoom setter, ZoomIn/Out, zoom limits, gutter and
 //                                     shadow width, Orientation setter, the fit zooms
-//   view/KsPreviewPaint.cpp           PaintPage
+//   view/KsPreviewPaint.cpp           PaintPage, one sheet's painting
+//   view/KsPreviewPageStrip.cpp       the continuous and facing views, the fit modes
 //   view/KsPreviewNavigation.cpp      FirstPage, PrevPage, NextPage, LastPage
 //   view/KsPreviewMouse.cpp           click and box zoom, rubber band, panning; the
 //                                     wheel
@@ -83,6 +84,17 @@ Q_ENUM_NS(TKsPagesPerSheet)
 enum TKsPrintRange : uint8_t { ksAllPages = 0, ksCurrentPage = 1, ksPageRange = 2 };
 Q_ENUM_NS(TKsPrintRange)
 
+// How the view shows the document: the current page alone (the classic view), every
+// page stacked in one column, or facing pages in pairs as in a book (odd pages on the
+// right, the first page alone).
+enum TKsViewMode : uint8_t { ksSinglePage = 0, ksContinuous = 1, ksFacing = 2 };
+Q_ENUM_NS(TKsViewMode)
+
+// Whether the zoom follows the view's size: not at all, fitting the page's width (two
+// pages' in the facing view), or fitting the whole page.
+enum TKsFitMode : uint8_t { ksFitNone = 0, ksFitPageWidth = 1, ksFitWholePage = 2 };
+Q_ENUM_NS(TKsFitMode)
+
 }  // namespace KsPreviewTypes
 
 using KsPreviewTypes::TKsOrientation;
@@ -91,6 +103,10 @@ using KsPreviewTypes::TKsPagesPerSheet;
 using enum KsPreviewTypes::TKsPagesPerSheet;
 using KsPreviewTypes::TKsPrintRange;
 using enum KsPreviewTypes::TKsPrintRange;
+using KsPreviewTypes::TKsViewMode;
+using enum KsPreviewTypes::TKsViewMode;
+using KsPreviewTypes::TKsFitMode;
+using enum KsPreviewTypes::TKsFitMode;
 
 // The four unprintable margins in one measurement.
 struct TKsMarginRect {
@@ -129,6 +145,9 @@ class KS_PREVIEW_EXPORT TKsPreview : public KsPlatform::TScrollBox, public KsPla
     Q_PROPERTY(int CurrentPage READ CurrentPage NOTIFY pageChanged STORED false)
     Q_PROPERTY(int PageCount READ PageCount NOTIFY pageCountChanged STORED false)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle STORED false)
+    // View and fit modes (see "views and fit modes" below), not streamed.
+    Q_PROPERTY(KsPreviewTypes::TKsViewMode ViewMode READ ViewMode WRITE SetViewMode STORED false)
+    Q_PROPERTY(KsPreviewTypes::TKsFitMode FitMode READ FitMode WRITE SetFitMode NOTIFY fitModeChanged STORED false)
     Q_CLASSINFO("default:AllowMouseZoom", "true")
     Q_CLASSINFO("default:GutterWidth", "20")
     Q_CLASSINFO("default:MinZoom", "10")
@@ -190,6 +209,8 @@ signals:
     void zoomChanged(int zoom);
     void printStarted();
     void printFinished(bool completed);
+    // The fit mode changed: set, or ended by a zoom set by hand.
+    void fitModeChanged(KsPreviewTypes::TKsFitMode mode);
 
 public slots:
     // The operations under Qt's names, for connecting a host's buttons and actions to.
@@ -430,7 +451,10 @@ public:
     void ZoomOut();
     // The largest zoom within MinZoom..MaxZoom at which the panel (sheet, gutter and
     // shadow) fits the client width, or the whole client area, without a scroll bar
-    // on that axis; MinZoom when none fits. Applied through the Zoom setter.
+    // on that axis; MinZoom when none fits. Applied through the Zoom setter. Asked
+    // before the view is first shown (when its size may still change, as in a window's
+    // layout), the fit is made again for the size it is shown at, unless a zoom was
+    // set since. In the multi-page views: a row of pages (see FitMode).
     void ZoomToPageWidth();
     void ZoomToWholePage();
     int32_t MinZoom() const;
@@ -444,6 +468,56 @@ public:
     TKsOrientation Orientation() const;
     // Turns the printer, re-lays out and re-renders, even for an unchanged value.
     void SetOrientation(TKsOrientation Value);
+
+    // ---- views and fit modes (view/KsPreviewPageStrip.cpp) ------------------------------
+    // ViewMode: ksSinglePage (the default) shows the current page alone, exactly as
+    // described above. ksContinuous stacks every page in one column and ksFacing shows
+    // pairs side by side (page 1 alone on the right, then 2 | 3, 4 | 5, ...), the pages
+    // GutterWidth apart, each with its shadow and margin outline; the paint box then
+    // carries the whole strip. There the current page is the page at the centre of the
+    // view (within half a view of either end of the scroll range the point slides to
+    // that edge of the view, so that the first and last pages can be current):
+    // scrolling onto another page makes it current through the CurrentPage setter
+    // (OnPageChange and pageChanged fire once); SetCurrentPage, NextPage and the other
+    // steps scroll the page they make current into sight (centred in a view taller than
+    // it, its top at the top of a shorter one). The zoom applies to
+    // every page; the mouse, the wheel and the keys work as in the single view, on the
+    // page under the pointer, and a zoom keeps the page point that picks the current
+    // page (under the pointer for the wheel) where it is in the view. A resize makes the
+    // page then at the centre current.
+    // Only the pages in sight are painted. The current page shows its own picture (as
+    // Pages() holds it); the others are rendered when they come into sight, into a
+    // cache of at most PageCacheBytes() bytes (least recently shown dropped first; one
+    // page larger than that is held alone while it is in sight), so pages never shown
+    // are never rendered. The cache is emptied by anything that renders the document
+    // again (drawing, bands, orientation, NewPage, Clear, printing, exports).
+    // A strip taller or wider than a widget can be (16,777,215 pixels) cannot be laid
+    // out: the Zoom setter raises EInvalidOp for it, changing nothing, and a step up
+    // stops below it. EPrinter "Printing in progress" during a job, changing nothing.
+    TKsViewMode ViewMode() const;
+    void SetViewMode(TKsViewMode Value);
+    // FitMode: ksFitNone (the default) leaves the zoom as it was set. ksFitPageWidth and
+    // ksFitWholePage apply ZoomToPageWidth or ZoomToWholePage now (at the size the view
+    // has or, before it is shown, the size it is given) and again after every resize,
+    // orientation, view mode, gutter or shadow change and when the view is first shown,
+    // until a zoom set by hand (the Zoom setter, ZoomIn, ZoomOut, the fit operations
+    // themselves, the mouse, the wheel, the keys) ends it: the mode goes back to
+    // ksFitNone and fitModeChanged tells. A resize during a job fits once the job is over.
+    // EPrinter "Printing in progress" during a job, changing nothing.
+    TKsFitMode FitMode() const;
+    void SetFitMode(TKsFitMode Value);
+    static constexpr size_t kDefaultPageCacheBytes = size_t(32) << 20;  // 32 MiB
+    // The cache's budget and the bytes it holds now (the records of the pictures it
+    // keeps, with their texts and images); a smaller budget drops pictures at once.
+    size_t PageCacheBytes() const;
+    void SetPageCacheBytes(size_t Bytes);
+    size_t PageCacheUsed() const;
+    // The sheet of page Page (1-based) in PagePaintBox's coordinates, without its
+    // shadow, as the view lays it out now; in the single view the current page's sheet
+    // and an empty rectangle for the others. EListError outside 1 .. PageCount.
+    KsPlatform::TRect PageRect(int32_t Page) const;
+    // The page whose sheet or shadow holds the PagePaintBox point (X, Y), 0 for none.
+    int32_t PageAt(int32_t X, int32_t Y) const;
 
     // ---- simple published settings (KsPreview.cpp) ----------------------------------------
     int32_t ZoomIncrement() const;

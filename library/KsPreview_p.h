@@ -8,6 +8,7 @@
 
 #include "KsCommandStore.h"
 #include "KsHeader.h"
+#include "KsPageCache_p.h"
 // TKsMargin, declared in KsPreview.h, is defined a room above (KsMargins.h) and
 // destroyed only with the preview, in KsPreview.cpp.
 
@@ -53,10 +54,67 @@ public:
         int32_t Border = 0;
         int32_t PanelWidth = 0;
         int32_t PanelHeight = 0;
+        // The continuous and facing views: the page on screen, the space between
+        // pages, the columns and rows of the strip (1 x 1 in the single view).
+        int32_t PageWidth = 0;
+        int32_t PageHeight = 0;
+        int32_t Shadow = 0;
+        int32_t Gap = 0;
+        int32_t Columns = 1;
+        int32_t Rows = 1;
     };
     TLayout PlanLayout(int32_t Value, int32_t Gutter, int32_t Shadow) const;
     void ApplyLayout(const TLayout& Layout);
     void ResizePagePanel(const TLayout& Layout, int32_t hPct, int32_t vPct);
+    // The continuous and facing views (KsPreviewPageStrip.cpp).
+    bool StripView() const { return viewMode_ != ksSinglePage; }
+    // The strip's sizes at the page size Layout holds; EInvalidOp for a strip that a
+    // widget cannot hold.
+    void PlanStrip(TLayout& Layout) const;
+    // Applies a strip layout, keeping the page point at the view's centre where it is;
+    // Announce: store the zoom and fire OnZoom as a layout pass does.
+    void ApplyStripLayout(const TLayout& Layout, bool Announce);
+    // Where page Page's sheet lies in the paint box, in 64 bits, for a strip layout.
+    struct TSlot {
+        int64_t Left = 0;
+        int64_t Top = 0;
+    };
+    TSlot SlotOf(const TLayout& Layout, int32_t Page) const;
+    int32_t PageAtPoint(const TLayout& Layout, int64_t X, int64_t Y, bool Nearest) const;
+    // A point of the paint box as a page and a share of that page's sheet, and back.
+    struct TAnchor {
+        int32_t Page = 0;  // 0: none
+        long double X = 0;  // share of the sheet, 0 .. 1
+        long double Y = 0;
+        int64_t OffX = 0;   // pixels beyond the sheet's edge (gutters and shadows keep their size)
+        int64_t OffY = 0;
+    };
+    TAnchor AnchorAt(const TLayout& Layout, int64_t X, int64_t Y) const;
+    bool PointOf(const TLayout& Layout, const TAnchor& Anchor, int64_t& X, int64_t& Y) const;
+    // Scrolls so that the paint box point (X, Y) comes under the client point (CX, CY).
+    void ScrollPointTo(int64_t X, int64_t Y, int64_t CX, int64_t CY);
+    // The page at the centre of the view, 0 before a strip layout.
+    int32_t PageAtCentre() const;
+    void ScrollToPage(int32_t Page);
+    // A scroll of the view: the page now at its centre becomes current.
+    void FollowScroll();
+    // After NewPage and Clear: the strip follows the page count, the cache is emptied.
+    void PagesChanged();
+    // Paints the pages of the strip in sight (PaintPage in the multi-page views).
+    void PaintStrip();
+    // One sheet with its picture, margin outline and shadow, Width x Height with the
+    // shadow, its top-left corner at (X, Y) of the paint box (KsPreviewPaint.cpp).
+    void PaintSheet(KsPlatform::TCanvas* Canvas, int64_t X, int64_t Y, int64_t Width, int64_t Height,
+                    const KsPlatform::TMetafile* Picture);
+    // Page Page rendered into a picture of its own; the current page and its picture
+    // stay as they are.
+    KsPlatform::TMetafile RenderOffscreen(int32_t Page);
+    // The fit mode: ApplyFit lays the view out at the fitting zoom when a mode is set;
+    // EndFit ends the mode (a zoom set by hand).
+    void ApplyFit();
+    void EndFit();
+    bool StripFitsAt(int32_t Z, bool BothAxes) const;
+    void FitLater();  // ApplyFit now, or after the running job
     // Drawing helpers (KsPreviewDrawing.cpp).
     // The canvas pen, brush and font as a state of the store.
     uint32_t CurrentDrawState();
@@ -151,4 +209,18 @@ public:
     void PaintFindHighlights();
     std::vector<TKsPreview::TFindHit> findHighlights_;
     int32_t currentFindHighlight_ = -1;
+
+    // The continuous and facing views and the fit modes (KsPreviewPageStrip.cpp).
+    TKsViewMode viewMode_ = ksSinglePage;
+    TKsFitMode fitMode_ = ksFitNone;
+    bool fitting_ = false;                 // ApplyFit is laying the view out
+    bool fitAfterJob_ = false;             // a resize came during a job
+    TKsFitMode fitAtShow_ = ksFitNone;     // a one-shot fit asked before the first show
+    TLayout strip_;                        // the strip layout applied last (strip views)
+    bool stripLaidOut_ = false;            // strip_ describes the view
+    bool followingScroll_ = false;         // the page at the centre is being made current
+    bool quietRender_ = false;             // a render that leaves the page cache alone
+    bool offscreenRender_ = false;         // a page rendered for the view alone (no reports)
+    int32_t movingView_ = 0;               // the view's own scrolls are not followed
+    TKsPageCache pageCache_{TKsPreview::kDefaultPageCacheBytes};
 };

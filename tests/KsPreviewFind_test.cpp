@@ -392,6 +392,45 @@ TEST_F(ShownFindTest, HighlightsShowOnScreenOnlyAroundTheCurrentPagesHits)
     ASSERT_TRUE(window->grab().save(ArtifactPath("find-hit-in-wrapped-box.png")));
 }
 
+// In the continuous and facing views the paint box carries every page: the marks sit
+// on the current page's sheet, and a hit shown is scrolled into the view.
+TEST_F(ShownFindTest, HighlightsSitOnTheCurrentPagesSheetInTheStripViews)
+{
+    for (int32_t page = 1; page <= 3; ++page) {
+        if (page > 1) preview->NewPage();
+        preview->TextOut(30, 40 + 60 * page, "needle", ksMillimeters, true);
+    }
+    Show();
+    for (const TKsViewMode mode : {ksContinuous, ksFacing}) {
+        SCOPED_TRACE(int(mode));
+        preview->SetViewMode(mode);
+        preview->SetZoom(50);
+        preview->SetCurrentPage(2);
+        ProcessEvents();
+        const auto hits = preview->Find("needle", {});
+        ASSERT_EQ(PagesOf(hits), (std::vector<int32_t>{1, 2, 3}));
+        preview->SetFindHighlights(hits, 1);
+        ProcessEvents();
+        const TRect sheet = preview->PageRect(2);
+        const double sx = double(sheet.Right - sheet.Left) / preview->CurrentMetafile()->Width();
+        const double sy = double(sheet.Bottom - sheet.Top) / preview->CurrentMetafile()->Height();
+        const TRect& r = hits[1].Rect;
+        const QRect hit(QPoint(sheet.Left + int(r.Left * sx), sheet.Top + int(r.Top * sy)),
+                        QPoint(sheet.Left + int(r.Right * sx), sheet.Top + int(r.Bottom * sy)));
+        EXPECT_GT(Outlined(hit, {}, true), hit.width() * hit.height() / 3);
+        EXPECT_EQ(Outlined(QRect(0, 0, 100000, 100000), {hit.adjusted(-4, -4, 4, 4)}), 0);
+
+        preview->ShowFindHit(hits[2]);
+        ProcessEvents();
+        EXPECT_EQ(preview->CurrentPage(), 3);
+        const TRect third = preview->PageRect(3);
+        const QPoint corner = preview->PagePaintBox()->mapTo(
+            preview->viewport(), QPoint(third.Left + int(hits[2].Rect.Left * sx), third.Top + int(hits[2].Rect.Top * sy)));
+        EXPECT_TRUE(preview->viewport()->rect().contains(corner)) << corner.x() << ", " << corner.y();
+        preview->SetFindHighlights({}, -1);
+    }
+}
+
 TEST_F(ShownFindTest, FindBarKeysWalkTheHitsAcrossPages)
 {
     ThreePages();

@@ -900,6 +900,8 @@ std::vector<HostCall> HostCalls()
         {"ZoomOut", [](TKsPreview& p) { p.ZoomOut(); }},
         {"ZoomToPageWidth", [](TKsPreview& p) { p.ZoomToPageWidth(); }},
         {"ZoomToWholePage", [](TKsPreview& p) { p.ZoomToWholePage(); }},
+        {"SetViewMode", [](TKsPreview& p) { p.SetViewMode(ksContinuous); }},
+        {"SetFitMode", [](TKsPreview& p) { p.SetFitMode(ksFitWholePage); }},
         {"SetMinZoom", [](TKsPreview& p) { p.SetMinZoom(30); }},
         {"SetMaxZoom", [](TKsPreview& p) { p.SetMaxZoom(300); }},
         {"SetZoomIncrement", [](TKsPreview& p) { p.SetZoomIncrement(25); }},

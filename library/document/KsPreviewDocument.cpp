@@ -36,6 +36,7 @@ int32_t TKsPreview::NewPage()
         if (d->store_.RemoveLastPage()) d->pages_.pop_back();
         throw;
     }
+    d->PagesChanged();  // the multi-page views take the new page in
     Fire(OnNewPage, this);
     emit pageCountChanged(n);
     return n;
@@ -93,13 +94,19 @@ void TKsPreview::SetCurrentPage(int32_t Value)
     RoundToInt32(PhysicalPageWidth(ksPixels));
     RoundToInt32(PhysicalPageHeight(ksPixels));
     const int32_t previous = d->currentPage_;
+    // The current page shows its own picture; a cached one would go stale under drawing.
+    d->pageCache_.Erase(Value);
     d->currentPage_ = Value;
     try {
         d->pagePaintBox_->Invalidate();
         Fire(OnPageChange, this);
         emit pageChanged(d->currentPage_);
+        // Only the page changes: the other pages' pictures stay good.
+        d->quietRender_ = true;
         RenderPage(true);
+        d->quietRender_ = false;
     } catch (...) {
+        d->quietRender_ = false;
         // The page could not be drawn (out of memory, or a handler that raised): the
         // document goes back to the page it shows, and says so if it said otherwise.
         const bool told = d->currentPage_ == Value;
@@ -113,6 +120,8 @@ void TKsPreview::SetCurrentPage(int32_t Value)
         }
         throw;
     }
+    // In the multi-page views the page comes into sight, unless the view brought it.
+    if (d->StripView() && !d->followingScroll_) d->ScrollToPage(Value);
 }
 
 TKsPageCommands TKsPreview::PageCommands(int32_t PageNo) const { return d->store_.PageCommands(PageNo); }

@@ -172,6 +172,8 @@ void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
     if (currentPage_ < 1 || currentPage_ > q->PageCount())
         RaiseListIndexError(int64_t(currentPage_) - 1);
     TMetafile* page = pages_[currentPage_ - 1].get();
+    // What the document shows may have changed: the other pages' pictures go.
+    if (!quietRender_) pageCache_.Clear();
     // The sheet is asked first, so a printer that cannot be queried leaves the page
     // picture as it was.
     const int32_t width = RoundToInt32(q->PhysicalPageWidth(ksPixels));
@@ -235,7 +237,9 @@ void TKsPreviewPrivate::DrawPage(bool Repaint, ptrdiff_t Raised)
     // The page stands; what follows only tells about it, and cannot take it back.
     try {
         if (Repaint && pagePaintBox_) pagePaintBox_->Invalidate();
-        ReportFaults(faults);
+        // A picture rendered only to be shown beside the current page says nothing: its
+        // faults are told when the page itself is rendered.
+        if (!offscreenRender_) ReportFaults(faults);
     } catch (const std::exception& error) {
         Application->HandleException(error);
     }

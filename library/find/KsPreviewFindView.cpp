@@ -108,8 +108,11 @@ void TKsPreviewPrivate::PaintFindHighlights()
     if (findHighlights_.empty() || !pagePaintBox_) return;
     if (currentPage_ < 1 || currentPage_ > q->PageCount()) return;
     const TMetafile* page = pages_[size_t(currentPage_ - 1)].get();
-    const int64_t sheetWidth = int64_t(pagePaintBox_->Width()) - shadowWidth_;
-    const int64_t sheetHeight = int64_t(pagePaintBox_->Height()) - shadowWidth_;
+    // The current page's sheet: the whole paint box less the shadow in the single view,
+    // its place in the strip in the continuous and facing views.
+    const TRect sheet = q->PageRect(currentPage_);
+    const int64_t sheetWidth = int64_t(sheet.Right) - sheet.Left;
+    const int64_t sheetHeight = int64_t(sheet.Bottom) - sheet.Top;
     if (sheetWidth <= 0 || sheetHeight <= 0 || page->Width() <= 0 || page->Height() <= 0) return;
     // The hits of this page as a picture of the page's frame: each hit filled in its
     // colour, and over it the page's text clipped to the hit, so that the characters
@@ -145,9 +148,7 @@ void TKsPreviewPrivate::PaintFindHighlights()
     }
     if (records.empty()) return;
     overlay.SetRecords(std::move(records));
-    pagePaintBox_->Canvas()->StretchDraw(
-        Rect(0, 0, int32_t(std::min<int64_t>(sheetWidth, INT32_MAX)), int32_t(std::min<int64_t>(sheetHeight, INT32_MAX))),
-        &overlay);
+    pagePaintBox_->Canvas()->StretchDraw(sheet, &overlay);
 }
 
 void TKsPreview::ShowFindHit(const TFindHit& Hit)
@@ -157,12 +158,16 @@ void TKsPreview::ShowFindHit(const TFindHit& Hit)
     if (Hit.Page != CurrentPage()) SetCurrentPage(Hit.Page);
     const TMetafile* page = d->pages_[size_t(d->currentPage_ - 1)].get();
     TPaintBox* box = d->pagePaintBox_;
-    const int64_t sheetWidth = int64_t(box->Width()) - d->shadowWidth_;
-    const int64_t sheetHeight = int64_t(box->Height()) - d->shadowWidth_;
-    const QPoint topLeft = box->mapTo(viewport(), QPoint(OnSheet(Hit.Rect.Left, page->Width(), sheetWidth),
-                                                         OnSheet(Hit.Rect.Top, page->Height(), sheetHeight)));
-    const QPoint bottomRight = box->mapTo(viewport(), QPoint(OnSheet(Hit.Rect.Right, page->Width(), sheetWidth),
-                                                             OnSheet(Hit.Rect.Bottom, page->Height(), sheetHeight)));
+    const TRect sheet = PageRect(d->currentPage_);
+    const int64_t sheetWidth = int64_t(sheet.Right) - sheet.Left;
+    const int64_t sheetHeight = int64_t(sheet.Bottom) - sheet.Top;
+    const auto onBox = [&](int32_t X, int32_t Y) {
+        const auto clamped = [](int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
+        return QPoint(clamped(int64_t(sheet.Left) + OnSheet(X, page->Width(), sheetWidth)),
+                      clamped(int64_t(sheet.Top) + OnSheet(Y, page->Height(), sheetHeight)));
+    };
+    const QPoint topLeft = box->mapTo(viewport(), onBox(Hit.Rect.Left, Hit.Rect.Top));
+    const QPoint bottomRight = box->mapTo(viewport(), onBox(Hit.Rect.Right, Hit.Rect.Bottom));
     // The least scroll that shows the hit with a little room around it; a hit larger
     // than the view shows its top-left corner.
     constexpr int kRoom = 16;

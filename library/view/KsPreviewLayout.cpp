@@ -50,13 +50,21 @@ TKsPreviewPrivate::TLayout TKsPreviewPrivate::PlanLayout(int32_t Value, int32_t 
     const int32_t scaledWidth = std::max(0, MulDiv(std::max(0, l.SheetWidth), l.Zoom, 100));
     const int32_t scaledHeight = std::max(0, MulDiv(std::max(0, l.SheetHeight), l.Zoom, 100));
     const HDC dc = printer_->Handle();
-    l.PanelWidth = CheckedInt32(int64_t(PrinterToScreenPixels(scaledWidth, dc)) + 2 * int64_t(l.Border) + Shadow);
-    l.PanelHeight = CheckedInt32(int64_t(PrinterToScreenPixels(scaledHeight, dc)) + 2 * int64_t(l.Border) + Shadow);
+    l.PageWidth = PrinterToScreenPixels(scaledWidth, dc);
+    l.PageHeight = PrinterToScreenPixels(scaledHeight, dc);
+    l.Shadow = Shadow;
+    l.PanelWidth = CheckedInt32(int64_t(l.PageWidth) + 2 * int64_t(l.Border) + Shadow);
+    l.PanelHeight = CheckedInt32(int64_t(l.PageHeight) + 2 * int64_t(l.Border) + Shadow);
+    if (StripView()) PlanStrip(l);  // the multi-page views: the strip of every page
     return l;
 }
 
 void TKsPreviewPrivate::ApplyLayout(const TLayout& Layout)
 {
+    if (StripView()) {
+        ApplyStripLayout(Layout, true);
+        return;
+    }
     int32_t hPct = 0;
     int32_t vPct = 0;
     if (!creating_) {
@@ -132,13 +140,18 @@ void TKsPreview::Resize()
     const QSize client = ClientSizeWith(horzBar, vertBar);
     if (w < client.width()) d->pagePanel_->SetLeft((client.width() - w) / 2);
     if (h < client.height()) d->pagePanel_->SetTop((client.height() - h) / 2);
+    d->FitLater();  // a fit mode follows the new size
+    d->FollowScroll();  // the multi-page views: the page now at the centre is current
 }
 
 void TKsPreview::SetZoom(int32_t Value)
 {
     AssertGuiThread("TKsPreview::SetZoom");
     d->CheckNotPrinting();
-    d->ApplyLayout(d->PlanLayout(Value, d->gutterWidth_, d->shadowWidth_));
+    const TKsPreviewPrivate::TLayout layout = d->PlanLayout(Value, d->gutterWidth_, d->shadowWidth_);
+    d->EndFit();  // a zoom set by hand
+    d->fitAtShow_ = ksFitNone;
+    d->ApplyLayout(layout);
 }
 
 int32_t TKsPreviewPrivate::SteppedZoom(int64_t Steps) const
@@ -186,6 +199,7 @@ void TKsPreview::ZoomOut()
 
 bool TKsPreviewPrivate::FitsAt(int32_t Z, int32_t W, int32_t H, bool BothAxes) const
 {
+    if (StripView()) return StripFitsAt(Z, BothAxes);
     // The panel's size as the Zoom setter makes it, in 64 bits. A page too large to
     // be laid out at all does not fit.
     int64_t panel[2] = {0, 0};
@@ -237,12 +251,15 @@ void TKsPreview::ZoomToPageWidth()
 {
     d->CheckNotPrinting();
     SetZoom(d->LargestFittingZoom(false));
+    // Asked before the view is shown, at a size it may not keep: fitted again then.
+    if (!isVisible()) d->fitAtShow_ = ksFitPageWidth;
 }
 
 void TKsPreview::ZoomToWholePage()
 {
     d->CheckNotPrinting();
     SetZoom(d->LargestFittingZoom(true));
+    if (!isVisible()) d->fitAtShow_ = ksFitWholePage;
 }
 
 void TKsPreview::SetMinZoom(int32_t Value)
@@ -271,6 +288,7 @@ void TKsPreview::SetGutterWidth(int32_t Value)
     d->gutterWidth_ = Value;
     d->pagePaintBox_->Invalidate();
     d->ApplyLayout(layout);
+    d->ApplyFit();
 }
 
 void TKsPreview::SetShadowWidth(int32_t Value)
@@ -281,6 +299,7 @@ void TKsPreview::SetShadowWidth(int32_t Value)
     d->shadowWidth_ = Value;
     d->pagePaintBox_->Invalidate();
     d->ApplyLayout(layout);
+    d->ApplyFit();
 }
 
 void TKsPreview::SetOrientation(TKsOrientation Value)
@@ -307,6 +326,7 @@ void TKsPreview::SetOrientation(TKsOrientation Value)
         d->ApplyLayout(layout);
         turned = true;
         RenderPage(true);
+        d->ApplyFit();  // a fit mode fits the turned sheet
     } catch (...) {
         // Out of memory on the way: the printer and the view are turned back.
         d->orientation_ = before;

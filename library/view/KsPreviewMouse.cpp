@@ -142,6 +142,22 @@ void TKsPreviewPrivate::BoxZoom()
     // modified drag whose last band corner is the press point) has nothing to fit.
     if (minX == maxX && minY == maxY) return;
 
+    if (StripView() && stripLaidOut_) {
+        // The band's corner is kept as a point of the page under it: the strip's gaps
+        // and shadows do not grow with the zoom.
+        const TAnchor corner = AnchorAt(strip_, minX, minY);
+        const Extended factor = (maxY - minY) * Extended(strip_.PageWidth) >= (maxX - minX) * Extended(strip_.PageHeight)
+                                    ? DivideChecked(Extended(q->ClientHeight()), Extended(maxY - minY))
+                                    : DivideChecked(Extended(q->ClientWidth()), Extended(maxX - minX));
+        q->SetZoom(RoundSaturated(Extended(zoom_) * factor));
+        int64_t x = 0;
+        int64_t y = 0;
+        if (PointOf(strip_, corner, x, y)) {
+            q->HorzScrollBar()->SetPosition(Saturated(x + 16));
+            q->VertScrollBar()->SetPosition(Saturated(y + 4));
+        }
+        return;
+    }
     const Extended pw = pagePaintBox_->Width();
     const Extended ph = pagePaintBox_->Height();
     // A page box of no area (a negative shadow wider than the page) holds no page to
@@ -190,6 +206,18 @@ bool TKsPreview::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint Mous
 
 void TKsPreviewPrivate::WheelZoom(int32_t Steps, TPoint MousePos)
 {
+    if (StripView() && stripLaidOut_) {
+        // The page point under the pointer stays under it.
+        const int64_t border = pagePanel_->BorderWidth();
+        const TAnchor under =
+            AnchorAt(strip_, int64_t(MousePos.X) + q->HorzScrollBar()->Position() - pagePanel_->Left() - border,
+                     int64_t(MousePos.Y) + q->VertScrollBar()->Position() - pagePanel_->Top() - border);
+        q->SetZoom(SteppedZoom(Steps));
+        int64_t x = 0;
+        int64_t y = 0;
+        if (PointOf(strip_, under, x, y)) ScrollPointTo(x, y, MousePos.X, MousePos.Y);
+        return;
+    }
     // The page point under the pointer as a share of the page on screen (the paint
     // box less the shadow), measured from the page's top-left corner.
     const auto pageOrigin = [this](int axis) {

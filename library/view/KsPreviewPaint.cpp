@@ -50,39 +50,54 @@ TColor ShadowOn(TColor shadow, TColor gutter)
 void TKsPreview::PaintPage(QObject* /*Sender*/)
 {
     AssertGuiThread("TKsPreview::PaintPage");
-    TCanvas* canvas = d->pagePaintBox_->Canvas();
-    const Extended z = static_cast<Extended>(d->zoom_) * kOneHundredth;
-    const int64_t sw = d->shadowWidth_;
-    const TPaintArea area{d->pagePaintBox_->Width(), d->pagePaintBox_->Height()};
-    const int64_t right = area.Width - sw;
-    const int64_t bottom = area.Height - sw;
+    if (d->StripView()) {
+        d->PaintStrip();
+        return;
+    }
+    // Without a page (only possible between ClearPages and the NewPage that follows)
+    // the sheet stays empty instead of failing inside the paint cycle.
+    const TMetafile* picture = nullptr;
+    if (d->currentPage_ >= 1 && d->currentPage_ <= PageCount())
+        picture = d->pages_[static_cast<size_t>(d->currentPage_ - 1)].get();
+    d->PaintSheet(d->pagePaintBox_->Canvas(), 0, 0, d->pagePaintBox_->Width(), d->pagePaintBox_->Height(), picture);
+}
+
+void TKsPreviewPrivate::PaintSheet(TCanvas* canvas, int64_t X, int64_t Y, int64_t Width, int64_t Height,
+                                   const TMetafile* Picture)
+{
+    const Extended z = static_cast<Extended>(zoom_) * kOneHundredth;
+    const int64_t sw = shadowWidth_;
+    const TPaintArea area{pagePaintBox_->Width(), pagePaintBox_->Height()};
+    // Sheet-relative coordinates, placed at (X, Y) and kept around the paint box.
+    const auto box = [&area, X, Y](int64_t l, int64_t t, int64_t r, int64_t b) {
+        return area.Box(X + l, Y + t, X + r, Y + b);
+    };
+    const int64_t right = Width - sw;
+    const int64_t bottom = Height - sw;
     // The sheet keeps its exact size (the picture is stretched onto it) wherever 32
     // bits hold it.
     const auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    const TRect r = Rect(0, 0, fit(right), fit(bottom));
+    const TRect r = Rect(fit(X), fit(Y), fit(X + right), fit(Y + bottom));
 
     // Sheet. Setting the brush colour also makes a clear brush solid again.
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(clBlack);
     canvas->Brush()->SetColor(clWhite);
-    canvas->Rectangle(area.Box(0, 0, right, bottom));
+    canvas->Rectangle(box(0, 0, right, bottom));
 
-    // Picture: the whole physical page stretched onto the sheet. Without a page
-    // (only possible between ClearPages and the NewPage that follows) the sheet
-    // stays empty instead of failing inside the paint cycle.
-    if (d->currentPage_ >= 1 && d->currentPage_ <= PageCount())
-        canvas->StretchDraw(r, d->pages_[static_cast<size_t>(d->currentPage_ - 1)].get());
+    // Picture: the whole physical page stretched onto the sheet.
+    if (Picture) canvas->StretchDraw(r, Picture);
 
     // Printable area: each margin converted to screen pixels and rounded, then
     // scaled by the zoom and rounded again; the printer is asked for each one. A
     // printer that cannot answer, or margins beyond the 32-bit range, leave the
     // outline out; the paint goes on.
-    if (d->margins_->ShowMargins()) {
+    if (margins_->ShowMargins()) {
         bool known = true;
         int64_t m[4] = {};
         try {
-            const HDC dc = d->printer_->Handle();
-            const int32_t margins[4] = {LeftMargin(), TopMargin(), RightMargin(), BottomMargin()};
+            const HDC dc = printer_->Handle();
+            const int32_t margins[4] = {q->LeftMargin(), q->TopMargin(), q->RightMargin(), q->BottomMargin()};
             for (int i = 0; i < 4; ++i)
                 m[i] = RoundToInt32(static_cast<Extended>(PrinterToScreenPixels(margins[i], dc)) * z);
         } catch (const Exception&) {
@@ -91,20 +106,20 @@ void TKsPreview::PaintPage(QObject* /*Sender*/)
         if (known) {
             canvas->Brush()->SetStyle(bsClear);
             // Drawn on the white sheet: a system colour as on paper.
-            canvas->Pen()->SetColor(ClassicSystemColor(d->margins_->MarginColor()));
+            canvas->Pen()->SetColor(ClassicSystemColor(margins_->MarginColor()));
             canvas->Pen()->SetStyle(psDot);
-            canvas->Rectangle(area.Box(m[0], m[1], right - m[2], bottom - m[3]));
+            canvas->Rectangle(box(m[0], m[1], right - m[2], bottom - m[3]));
         }
     }
 
     // Shadow: two strips, each shifted by its own thickness, so that the corner
     // squares at the top right and bottom left show the background.
-    if (d->showShadow_) {
-        const TColor shadow = ShadowOn(d->shadowColor_, d->pagePanel_->EffectiveColor());
+    if (showShadow_) {
+        const TColor shadow = ShadowOn(shadowColor_, pagePanel_->EffectiveColor());
         canvas->Brush()->SetColor(shadow);
         canvas->Pen()->SetColor(shadow);
         canvas->Pen()->SetStyle(psSolid);
-        canvas->Rectangle(area.Box(right, sw, right + sw, bottom));
-        canvas->Rectangle(area.Box(sw, bottom, right + sw, bottom + sw));
+        canvas->Rectangle(box(right, sw, right + sw, bottom));
+        canvas->Rectangle(box(sw, bottom, right + sw, bottom + sw));
     }
 }

@@ -50,6 +50,7 @@ PreviewState CaptureState(const TKsPreview& p)
     l << QStringLiteral("CurrentPage = %1").arg(p.CurrentPage());
     l << QStringLiteral("PageCount = %1").arg(p.PageCount());
     l << QStringLiteral("Zoom = %1 in %2..%3 step %4").arg(p.Zoom()).arg(p.MinZoom()).arg(p.MaxZoom()).arg(p.ZoomIncrement());
+    l << QStringLiteral("View = %1, fit %2").arg(int(p.ViewMode())).arg(int(p.FitMode()));
     l << QStringLiteral("GutterWidth = %1, ShadowWidth = %2").arg(p.GutterWidth()).arg(p.ShadowWidth());
     l << QStringLiteral("Orientation = %1, printer %2").arg(int(p.Orientation())).arg(int(p.PrinterObject()->Orientation()));
     l << QStringLiteral("Copies = %1, Collate = %2").arg(p.Copies()).arg(p.Collate());
