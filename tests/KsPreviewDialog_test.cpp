@@ -222,6 +222,26 @@ TEST_F(DialogTest, FitWidthAndWholePageAreTheLargestZoomsThatFit)
     EXPECT_LT(Preview().Zoom(), width) << "a portrait page is taller than the window is wide";
 }
 
+TEST_F(DialogTest, TheViewToolsChooseTheViewModeAndShowWhichIsOn)
+{
+    EXPECT_TRUE(dialog->Action(QStringLiteral("singlePage"))->isChecked());
+    const struct {
+        const char* tool;
+        TKsViewMode mode;
+    } steps[] = {{"continuous", ksContinuous}, {"facing", ksFacing}, {"singlePage", ksSinglePage}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tool);
+        Click(s.tool);
+        EXPECT_EQ(Preview().ViewMode(), s.mode);
+        for (const char* other : {"singlePage", "continuous", "facing"})
+            EXPECT_EQ(dialog->Action(QString::fromLatin1(other))->isChecked(), std::string(other) == s.tool) << other;
+    }
+    // A mode the host sets shows on the tools once the zoom box follows the preview.
+    Preview().SetViewMode(ksFacing);
+    dialog->UpdateZoomBox();
+    EXPECT_TRUE(dialog->Action(QStringLiteral("facing"))->isChecked());
+}
+
 TEST_F(DialogTest, PortraitAndLandscapeTurnThePageAndThePrinter)
 {
     EXPECT_TRUE(dialog->Action(QStringLiteral("portrait"))->isChecked());
@@ -831,7 +851,7 @@ TEST_F(DialogTest, TheShippedTranslationChangesTheTextsAndRemovingItBringsThemBa
         const char* tool;
         QString text;
     } texts[] = {{"print", QStringLiteral("Drucken\u2026")},
-                 {"exportPdf", QStringLiteral("Als PDF exportieren\u2026")},
+                 {"exportPdf", QStringLiteral("PDF exportieren\u2026")},
                  {"firstPage", QStringLiteral("Erste Seite")},
                  {"wholePage", QStringLiteral("Ganze Seite")}};
     for (const auto& t : texts) {
@@ -842,6 +862,8 @@ TEST_F(DialogTest, TheShippedTranslationChangesTheTextsAndRemovingItBringsThemBa
         EXPECT_EQ(dialog->ToolBar()->widgetForAction(action)->accessibleName(), QString(t.text).remove(QChar(0x2026)));
     }
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Druckvorschau"));
+    QWidget* extension = dialog->ToolBar()->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "the longer texts fit too";
     EXPECT_EQ(Preview().accessibleDescription(), QStringLiteral("Seite 1 von 3"));
     EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("1 / 3"));
     dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-german.png")));

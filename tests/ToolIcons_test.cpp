@@ -18,7 +18,8 @@ namespace {
 const TToolIcon kIcons[] = {TToolIcon::FirstPage, TToolIcon::PreviousPage, TToolIcon::NextPage, TToolIcon::LastPage,
                             TToolIcon::ZoomOut,   TToolIcon::ZoomIn,       TToolIcon::FitWidth, TToolIcon::WholePage,
                             TToolIcon::Portrait,  TToolIcon::Landscape,    TToolIcon::Print,    TToolIcon::ExportPdf,
-                            TToolIcon::Thumbnails};
+                            TToolIcon::Thumbnails, TToolIcon::SinglePage, TToolIcon::Continuous,
+                            TToolIcon::Facing};
 
 // The mean grey of the pixels an icon covers, and how many it covers.
 struct Ink {

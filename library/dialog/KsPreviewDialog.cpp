@@ -71,6 +71,8 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     d->toolBar_ = new QToolBar(this);
     d->toolBar_->setObjectName(QStringLiteral("toolBar"));
     d->toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Small enough icons that every tool fits the window's default width.
+    d->toolBar_->setIconSize(QSize(20, 20));
     layout->addWidget(d->toolBar_);
     // The strip of page pictures on the left; the find bar, hidden until Ctrl+F, under
     // the preview.
@@ -104,7 +106,7 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     d->pageField_ = new QLineEdit(d->toolBar_);
     d->pageField_->setObjectName(QStringLiteral("pageField"));
     d->pageField_->setAlignment(Qt::AlignCenter);
-    d->pageField_->setMaximumWidth(110);
+    d->pageField_->setMaximumWidth(90);
     d->toolBar_->addWidget(d->pageField_);
     connect(d->pageField_, &QLineEdit::returnPressed, this, [this] { d->RunTool([this] { d->AcceptPageField(); }); });
     connect(d->pageField_, &QLineEdit::editingFinished, this, &TKsPreviewDialog::UpdatePageTools);
@@ -137,6 +139,25 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
         d->RunOwnZoomChange([this] { d->preview_->ZoomToWholePage(); });
         d->opening_ = TKsPreviewDialogPrivate::TOpening::WholePage;
     });
+    d->toolBar_->addSeparator();
+
+    auto* views = new QActionGroup(this);
+    const struct {
+        const char* name;
+        TToolIcon icon;
+        Qt::Key key;
+        TKsViewMode mode;
+    } viewTools[] = {{"singlePage", TToolIcon::SinglePage, Qt::Key_4, ksSinglePage},
+                     {"continuous", TToolIcon::Continuous, Qt::Key_5, ksContinuous},
+                     {"facing", TToolIcon::Facing, Qt::Key_6, ksFacing}};
+    for (const auto& v : viewTools) {
+        const TKsViewMode mode = v.mode;
+        QAction* a = d->AddTool(QString::fromLatin1(v.name), v.icon, QKeySequence(Qt::CTRL | v.key),
+                                [this, mode] { d->RunOwnZoomChange([this, mode] { d->preview_->SetViewMode(mode); }); });
+        a->setCheckable(true);
+        a->setChecked(d->preview_->ViewMode() == mode);
+        views->addAction(a);
+    }
     d->toolBar_->addSeparator();
 
     auto* orientation = new QActionGroup(this);
@@ -240,6 +261,9 @@ void TKsPreviewDialogPrivate::RetranslateUi()
         {"zoomIn", TKsPreviewDialog::tr("Zoom in"), TKsPreviewDialog::tr("Makes the page larger")},
         {"fitWidth", TKsPreviewDialog::tr("Fit width"), TKsPreviewDialog::tr("Fits the page's width to the window")},
         {"wholePage", TKsPreviewDialog::tr("Whole page"), TKsPreviewDialog::tr("Fits the whole page into the window")},
+        {"singlePage", TKsPreviewDialog::tr("Single page"), TKsPreviewDialog::tr("Shows one page at a time")},
+        {"continuous", TKsPreviewDialog::tr("Continuous"), TKsPreviewDialog::tr("Shows every page, one under the other")},
+        {"facing", TKsPreviewDialog::tr("Facing pages"), TKsPreviewDialog::tr("Shows the pages in pairs, as in a book")},
         {"portrait", TKsPreviewDialog::tr("Portrait"), TKsPreviewDialog::tr("Turns the page upright")},
         {"landscape", TKsPreviewDialog::tr("Landscape"), TKsPreviewDialog::tr("Turns the page on its side")},
         {"print", TKsPreviewDialog::tr("Print\u2026"),

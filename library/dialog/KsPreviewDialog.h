@@ -8,7 +8,7 @@
 //
 // The toolbar: the thumbnails on or off; first, previous, next and last page; a page field "n / m" that takes a
 // page number (Enter); zoom out and in; a zoom box that takes a percentage; fit width;
-// whole page; portrait and landscape; Print (the system's print dialog: the printer,
+// whole page; single page, continuous and facing views; portrait and landscape; Print (the system's print dialog: the printer,
 // the pages, the copies and the collation chosen there, then the print); Export PDF to
 // a file chosen in a file dialog, named after the preview's Title. The tools show
 // icons (the desktop theme's where it has them, drawn ones otherwise), Print and
@@ -66,7 +66,8 @@ public:
     const QToolBar* ToolBar() const;
 
     // The tools, by name: "thumbnails", "firstPage", "previousPage", "nextPage", "lastPage",
-    // "zoomOut", "zoomIn", "fitWidth", "wholePage", "portrait", "landscape", "print",
+    // "zoomOut", "zoomIn", "fitWidth", "wholePage", "singlePage", "continuous", "facing", "portrait", "landscape",
+    // "print",
     // "exportPdf"; nullptr for another name.
     QAction* Action(const QString& Name);
     const QAction* Action(const QString& Name) const;

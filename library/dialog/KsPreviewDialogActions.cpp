@@ -189,6 +189,9 @@ void TKsPreviewDialog::UpdateZoomBox()
     const bool idle = !d->preview_->PrintingJob();
     Action(QStringLiteral("zoomOut"))->setEnabled(idle && zoom > d->preview_->MinZoom());
     Action(QStringLiteral("zoomIn"))->setEnabled(idle && zoom < d->preview_->MaxZoom());
+    Action(QStringLiteral("singlePage"))->setChecked(d->preview_->ViewMode() == ksSinglePage);
+    Action(QStringLiteral("continuous"))->setChecked(d->preview_->ViewMode() == ksContinuous);
+    Action(QStringLiteral("facing"))->setChecked(d->preview_->ViewMode() == ksFacing);
     Action(QStringLiteral("portrait"))->setChecked(d->preview_->Orientation() == ksPortrait);
     Action(QStringLiteral("landscape"))->setChecked(d->preview_->Orientation() == ksLandscape);
 }

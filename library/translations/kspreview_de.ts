@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Export PDF…</source>
-        <translation>Als PDF exportieren…</translation>
+        <translation>PDF exportieren…</translation>
     </message>
     <message>
         <source>Writes the document to a PDF file</source>
@@ -205,6 +205,30 @@
     <message>
         <source>Finds a text in the document</source>
         <translation>Sucht einen Text im Dokument</translation>
+    </message>
+    <message>
+        <source>Single page</source>
+        <translation>Einzelseite</translation>
+    </message>
+    <message>
+        <source>Shows one page at a time</source>
+        <translation>Zeigt eine Seite nach der anderen</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation>Fortlaufend</translation>
+    </message>
+    <message>
+        <source>Shows every page, one under the other</source>
+        <translation>Zeigt alle Seiten untereinander</translation>
+    </message>
+    <message>
+        <source>Facing pages</source>
+        <translation>Doppelseiten</translation>
+    </message>
+    <message>
+        <source>Shows the pages in pairs, as in a book</source>
+        <translation>Zeigt die Seiten paarweise wie in einem Buch</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,16 @@ private:
             for (int k = 0; k < 3; ++k) p.drawRect(QRectF(2.5, 3 + 6.5 * k, 4, 5));
             Sheet(p, QRectF(10, 3, 11, 18));
             break;
+        case TToolIcon::SinglePage: Sheet(p, QRectF(7, 4, 10, 16)); break;
+        case TToolIcon::Continuous:
+            // Pages one under the other, cut by the view.
+            Sheet(p, QRectF(7, 1.5, 10, 9));
+            Sheet(p, QRectF(7, 13.5, 10, 9));
+            break;
+        case TToolIcon::Facing:
+            Sheet(p, QRectF(2.5, 5, 9, 14));
+            Sheet(p, QRectF(12.5, 5, 9, 14));
+            break;
         case TToolIcon::ExportPdf: {
             QPainterPath page;
             page.moveTo(5, 3);
@@ -155,6 +165,9 @@ QString ToolIconThemeName(TToolIcon Icon)
     case TToolIcon::Print: return QStringLiteral("document-print");
     case TToolIcon::ExportPdf: return QStringLiteral("document-export");
     case TToolIcon::Thumbnails: return QStringLiteral("sidebar-show");
+    case TToolIcon::SinglePage: return QStringLiteral("view-paged");
+    case TToolIcon::Continuous: return QStringLiteral("view-continuous");
+    case TToolIcon::Facing: return QStringLiteral("view-dual");
     }
     return QString();
 }

@@ -15,6 +15,7 @@ enum class TToolIcon {
     Portrait, Landscape,
     Print, ExportPdf,
     Thumbnails,
+    SinglePage, Continuous, Facing,
 };
 
 // The freedesktop icon name a theme is asked for ("go-first", "document-print", ...).
