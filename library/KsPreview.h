@@ -35,6 +35,7 @@
 //   view/KsPreviewKeys.cpp            the keys of the focused preview
 //   view/KsPreviewSlots.cpp           the public slots, reporting what they raise
 //   print/KsPreviewPrint.cpp          Print, ShowPrintProgress
+//   print/KsPreviewPrintRange.cpp     the print range, PrintedPages, Title
 //   print/KsPreviewExport.cpp         ExportPdf, PageImage
 //   document/KsPreviewFind.cpp        Find, PageText, RenderPagePicture
 //   find/KsPreviewFindView.cpp        the find highlights, ShowFindHit, copyPageText
@@ -83,6 +84,10 @@ Q_ENUM_NS(TKsOrientation)
 enum TKsPagesPerSheet : uint8_t { ksOnePage = 0, ksTwoPages = 1, ksFourPages = 2 };
 Q_ENUM_NS(TKsPagesPerSheet)
 
+// The pages a print job sends: every page, the current page, or a range of pages.
+enum TKsPrintRange : uint8_t { ksAllPages = 0, ksCurrentPage = 1, ksPageRange = 2 };
+Q_ENUM_NS(TKsPrintRange)
+
 // How the view shows the document: the current page alone (the classic view), every
 // page stacked in one column, or facing pages in pairs as in a book (odd pages on the
 // right, the first page alone).
@@ -100,6 +105,8 @@ using KsPreviewTypes::TKsOrientation;
 using enum KsPreviewTypes::TKsOrientation;
 using KsPreviewTypes::TKsPagesPerSheet;
 using enum KsPreviewTypes::TKsPagesPerSheet;
+using KsPreviewTypes::TKsPrintRange;
+using enum KsPreviewTypes::TKsPrintRange;
 using KsPreviewTypes::TKsViewMode;
 using enum KsPreviewTypes::TKsViewMode;
 using KsPreviewTypes::TKsFitMode;
@@ -141,6 +148,7 @@ class KS_PREVIEW_EXPORT TKsPreview : public KsPlatform::TScrollBox, public KsPla
     // The document's state for Qt bindings, never streamed.
     Q_PROPERTY(int CurrentPage READ CurrentPage NOTIFY pageChanged STORED false)
     Q_PROPERTY(int PageCount READ PageCount NOTIFY pageCountChanged STORED false)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle STORED false)
     // View and fit modes (see "views and fit modes" below), not streamed.
     Q_PROPERTY(KsPreviewTypes::TKsViewMode ViewMode READ ViewMode WRITE SetViewMode STORED false)
     Q_PROPERTY(KsPreviewTypes::TKsFitMode FitMode READ FitMode WRITE SetFitMode NOTIFY fitModeChanged STORED false)
@@ -588,6 +596,28 @@ public:
     void SetCopies(int32_t Value);
     bool Collate() const;
     void SetCollate(bool Value);
+
+    // ---- print range and title (KsPreviewPrintRange.cpp) ------------------------------------
+    // The pages Print sends: every page (ksAllPages, the default), the page current when
+    // the job starts (ksCurrentPage), or pages PrintFromPage .. PrintToPage (ksPageRange;
+    // a range running past the last page stops there). Copies, collation, order and
+    // pages per sheet apply to those pages as they do to the whole document, and the
+    // progress form counts them. ExportPdf and PageImage do not look at the range.
+    TKsPrintRange PrintRange() const;
+    void SetPrintRange(TKsPrintRange Value);
+    int32_t PrintFromPage() const;  // 1 until set
+    int32_t PrintToPage() const;    // 1 until set
+    // Sets the range From .. To and PrintRange to ksPageRange; EListError naming both
+    // for From below 1 or To below From, changing nothing.
+    void SetPrintPages(int32_t From, int32_t To);
+    // The page numbers a job started now would print, in document order. EListError
+    // naming the range and the page count for a range that starts past the last page.
+    std::vector<int32_t> PrintedPages() const;
+    // The document's title: the name ExportPdf writes into the PDF (with the creator and
+    // the date) and the file name the preview dialog suggests. Empty by default, when
+    // the export names the PDF after its file.
+    QString Title() const;
+    void SetTitle(const QString& Value);
     // Set from the start of construction until just before the first page.
     bool Creating() const;
 
@@ -608,7 +638,7 @@ public:
     void LastPage();
 
     // ---- printing (KsPreviewPrint.cpp) ------------------------------------------------------
-    // Prints every page: Copies copies, collated or each page's copies together, in
+    // Prints the pages of PrintRange (every page by default): Copies copies, collated or each page's copies together, in
     // forward or reverse order, one, two (on a landscape sheet) or four pages a sheet,
     // with the progress form, BeforePrint, OnPrintProgress after each placement and
     // AfterPrint; Cancel on the form aborts the job and fires OnAbortPrint. Copies

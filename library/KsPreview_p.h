@@ -33,8 +33,9 @@ public:
 
     // EPrinter "Printing in progress" while a job of this preview runs (KsPreviewPrint.cpp).
     void CheckNotPrinting() const;
-    // The progress form of a job, as ShowPrintProgress describes (KsPreviewPrint.cpp).
-    void OpenPrintProgress();
+    // The progress form of a job of Pages pages, as ShowPrintProgress describes
+    // (KsPreviewPrint.cpp).
+    void OpenPrintProgress(int32_t Pages);
     // Zoom plus Steps increments, formed in 64 bits and saturated to 32 bits: the
     // Zoom setter clamps it into MinZoom..MaxZoom; a step up goes no further than the
     // largest zoom the page can be laid out at (KsPreviewLayout.cpp).
@@ -200,6 +201,10 @@ public:
     KsPlatform::TPoint pressPoint_;        // mouse: press point X0, Y0
     int32_t zoom_ = 25;
     int32_t zoomIncrement_ = 10;
+    TKsPrintRange printRange_ = ksAllPages;
+    int32_t printFrom_ = 1;
+    int32_t printTo_ = 1;
+    QString title_;
     bool printingJob_ = false;                      // a Print of this preview runs
     bool cancelRequested_ = false;                  // CancelPrint during the running job
     QPointer<KsPlatform::TForm> progressForm_;      // the progress form this preview made last

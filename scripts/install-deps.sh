@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the demo need:
 #   libgl-dev          Qt6Gui's CMake package looks for OpenGL
+#   qt6-l10n-tools     lupdate and lrelease: the dialog's translations
 #   cups, cups-client  the tests' private cupsd; lpadmin, lp and lpstat
 #   poppler-utils      pdfinfo, pdftotext and pdftoppm read printed PDFs back
 #   xvfb, xauth        a virtual display for the programs' windows
@@ -10,7 +11,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
   libgtest-dev libbenchmark-dev
   libcups2-dev cups cups-client printer-driver-cups-pdf
   fonts-liberation2 fontconfig

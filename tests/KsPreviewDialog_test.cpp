@@ -2,6 +2,8 @@
 // the page field, the zoom box, the printer choice, printing, the PDF export read
 // back with pdfinfo, and the kept size and zoom.
 #include "KsPreviewDialog.h"
+#include "KsFindBar.h"
+#include "KsThumbnailStrip.h"
 
 #include "base/SysUtils.h"
 #include "controls/Dialogs.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,7 +25,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
+#include <QTranslator>
+#include <QWheelEvent>
+#include <QLocale>
+#include <QDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTimer>
@@ -45,6 +53,8 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("KsPreviewDialogTest"));
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.Path());
+        // The print dialog answered OK with the printer as it is.
+        SetPrintDialogHook([](TPrintDialogChoice&) { return true; });
         Make();
     }
     void TearDown() override
@@ -212,6 +222,26 @@ TEST_F(DialogTest, FitWidthAndWholePageAreTheLargestZoomsThatFit)
     EXPECT_LT(Preview().Zoom(), width) << "a portrait page is taller than the window is wide";
 }
 
+TEST_F(DialogTest, TheViewToolsChooseTheViewModeAndShowWhichIsOn)
+{
+    EXPECT_TRUE(dialog->Action(QStringLiteral("singlePage"))->isChecked());
+    const struct {
+        const char* tool;
+        TKsViewMode mode;
+    } steps[] = {{"continuous", ksContinuous}, {"facing", ksFacing}, {"singlePage", ksSinglePage}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tool);
+        Click(s.tool);
+        EXPECT_EQ(Preview().ViewMode(), s.mode);
+        for (const char* other : {"singlePage", "continuous", "facing"})
+            EXPECT_EQ(dialog->Action(QString::fromLatin1(other))->isChecked(), std::string(other) == s.tool) << other;
+    }
+    // A mode the host sets shows on the tools once the zoom box follows the preview.
+    Preview().SetViewMode(ksFacing);
+    dialog->UpdateZoomBox();
+    EXPECT_TRUE(dialog->Action(QStringLiteral("facing"))->isChecked());
+}
+
 TEST_F(DialogTest, PortraitAndLandscapeTurnThePageAndThePrinter)
 {
     EXPECT_TRUE(dialog->Action(QStringLiteral("portrait"))->isChecked());
@@ -260,7 +290,7 @@ TEST_F(DialogTest, PrintSendsEveryPageToThePrinter)
     EXPECT_TRUE(dialog->ToolBar()->isEnabled()) << "enabled again after the job";
 }
 
-TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
+TEST_F(DialogTest, ThePrinterChosenInPrintsDialogBecomesTheApplicationsPrinterAndPrints)
 {
     auto pdf = std::make_unique<TPdfPrinterDevice>();
     TPdfPrinterDevice* pdfDevice = pdf.get();
@@ -276,15 +306,20 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
         choice.PageSize = QPageSize(QPageSize::Letter);
         return true;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(offered, QStringLiteral("Recording printer")) << "the dialog starts on the selected printer";
     EXPECT_EQ(Printer()->Device(), pdfDevice);
     EXPECT_EQ(pdfDevice->OutputFile(), file);
     EXPECT_EQ(pdfDevice->Paper(), TPdfPaper::Letter);
-    // The page is laid out and rendered for the new sheet.
+    // The page is laid out and rendered for the new sheet, and the document printed there.
     EXPECT_EQ(Preview().CurrentMetafile()->Width(), 5100);
+    const PdfInfo printed = ReadPdfInfo(file);
+    ASSERT_TRUE(printed.Ok) << printed.Error.toStdString();
+    EXPECT_EQ(printed.Pages, 3);
+    EXPECT_NEAR(printed.WidthPoints, 612, 0.5);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty()) << "nothing went to the printer left";
 
-    // Back to the recording printer by its name; Cancel changes nothing.
+    // Back to the recording printer by its name; Cancel changes and prints nothing.
     SetPrintDialogHook([&](TPrintDialogChoice& choice) {
         EXPECT_TRUE(choice.ToFile) << "the dialog starts on the PDF printer now";
         EXPECT_EQ(choice.FileName, file);
@@ -293,15 +328,18 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
         choice.PrinterName = QStringLiteral("Recording printer");
         return true;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
     EXPECT_EQ(Preview().CurrentMetafile()->Width(), 4960);
+    EXPECT_EQ(scope.Device()->Sheets().size(), 3u);
+    scope.Device()->ClearLog();
     SetPrintDialogHook([](TPrintDialogChoice& choice) {
         choice.ToFile = true;
         return false;
     });
-    Click("choosePrinter");
+    Click("print");
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
 
     // A printer the list does not hold is reported, not thrown through the event loop.
     SetPrintDialogHook([](TPrintDialogChoice& choice) {
@@ -311,11 +349,21 @@ TEST_F(DialogTest, ThePrinterChosenBecomesTheApplicationsPrinter)
     });
     QStringList reports;
     Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
-    Click("choosePrinter");
+    Click("print");
     Application->OnException = nullptr;
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("Gone")));
     EXPECT_EQ(Printer()->PrinterIndex(), 0);
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
+    // The printer alone, without a print, through the slot that is left for hosts.
+    SetPrintDialogHook([&](TPrintDialogChoice& choice) {
+        choice.ToFile = true;
+        choice.FileName = file;
+        return true;
+    });
+    dialog->ChoosePrinter();
+    EXPECT_EQ(Printer()->Device(), pdfDevice);
+    EXPECT_EQ(dialog->Action(QStringLiteral("choosePrinter")), nullptr) << "no tool of its own";
 }
 
 TEST_F(DialogTest, ExportPdfWritesTheFileChosen)
@@ -468,8 +516,8 @@ TEST_F(DialogTest, DuringAJobEveryToolItsShortcutThePageFieldAndTheZoomBoxAreDis
     EXPECT_FALSE(dialog->Action(QStringLiteral("previousPage"))->isEnabled());
     EXPECT_TRUE(dialog->Action(QStringLiteral("nextPage"))->isEnabled());
     EXPECT_TRUE(dialog->Action(QStringLiteral("lastPage"))->isEnabled());
-    for (const char* name : {"zoomIn", "zoomOut", "fitWidth", "wholePage", "portrait", "landscape", "choosePrinter",
-                             "print", "exportPdf"})
+    for (const char* name : {"zoomIn", "zoomOut", "fitWidth", "wholePage", "portrait", "landscape", "print",
+                             "exportPdf"})
         EXPECT_TRUE(dialog->Action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(dialog->PageField()->isEnabled());
     EXPECT_TRUE(dialog->ZoomBox()->isEnabled());
@@ -591,6 +639,391 @@ TEST_F(DialogTest, GrabForALook)
     EXPECT_GT(CountPixelsNot(image.copy(0, dialog->ToolBar()->height() + 5, image.width(), image.height() / 2),
                              qRgb(255, 255, 255)),
               0);
+}
+
+// ---- printing through the print dialog's answer ---------------------------------------------------
+
+TEST_F(DialogTest, PrintPrintsThePagesCopiesAndCollationThePrintDialogAnswers)
+{
+    Preview().SetCurrentPage(2);
+    std::vector<TPrintJobChoice> offered;
+    std::function<void(TPrintJobChoice&)> answer;
+    bool ok = true;
+    dialog->SetPrintChooser([&](QWidget* parent, TPrintJobChoice& job) {
+        EXPECT_EQ(parent, dialog.get());
+        offered.push_back(job);
+        answer(job);
+        return ok;
+    });
+    const auto expectJob = [](const TPrintJobChoice& job, TPrintPages pages, int from, int to, int copies, bool collate) {
+        EXPECT_EQ(job.Pages, pages);
+        EXPECT_EQ(job.FromPage, from);
+        EXPECT_EQ(job.ToPage, to);
+        EXPECT_EQ(job.PageCount, 3);
+        EXPECT_EQ(job.Copies, copies);
+        EXPECT_EQ(job.Collate, collate);
+    };
+
+    // Pages 2 to 3, two copies, not collated.
+    answer = [](TPrintJobChoice& job) {
+        job.Pages = TPrintPages::Range;
+        job.FromPage = 2;
+        job.ToPage = 3;
+        job.Copies = 2;
+        job.Collate = false;
+    };
+    int zooms = 0;
+    QObject::connect(&Preview(), &TKsPreview::zoomChanged, dialog.get(), [&] { ++zooms; });
+    Click("print");
+    EXPECT_EQ(zooms, 0) << "the printer and its sheet as they were: no new layout";
+    ASSERT_EQ(offered.size(), 1u);
+    expectJob(offered[0], TPrintPages::All, 1, 3, 1, true);  // the preview's defaults
+    EXPECT_EQ(PrintedPages(*scope.Device()), (std::vector<int>{3, 3, 2, 2}));
+    EXPECT_EQ(Preview().PrintRange(), ksPageRange);
+    EXPECT_EQ(Preview().PrintFromPage(), 2);
+    EXPECT_EQ(Preview().PrintToPage(), 3);
+    EXPECT_EQ(Preview().Copies(), 2);
+    EXPECT_FALSE(Preview().Collate());
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+
+    // The next print starts from that choice; the current page alone, collated.
+    answer = [](TPrintJobChoice& job) {
+        job.Pages = TPrintPages::Current;
+        job.Copies = 1;
+        job.Collate = true;
+    };
+    Click("print");
+    ASSERT_EQ(offered.size(), 2u);
+    expectJob(offered[1], TPrintPages::Range, 2, 3, 2, false);
+    EXPECT_EQ(PrintedPages(*scope.Device()), (std::vector<int>{2}));
+
+    // Cancel prints nothing and keeps the settings.
+    scope.Device()->ClearLog();
+    ok = false;
+    answer = [](TPrintJobChoice& job) { job.Copies = 9; };
+    Click("print");
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
+    EXPECT_EQ(Preview().Copies(), 1);
+    EXPECT_EQ(Preview().PrintRange(), ksCurrentPage);
+
+    // A range that is none is reported, naming it, and nothing is printed or changed.
+    ok = true;
+    answer = [](TPrintJobChoice& job) {
+        job.Pages = TPrintPages::Range;
+        job.FromPage = 3;
+        job.ToPage = 2;
+        job.Copies = 4;
+    };
+    QStringList reports;
+    Application->OnException = [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); };
+    Click("print");
+    Application->OnException = nullptr;
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("3 to 2"))) << reports[0].toStdString();
+    EXPECT_TRUE(scope.Device()->Log().isEmpty());
+    EXPECT_EQ(Preview().Copies(), 1);
+    EXPECT_EQ(Preview().PrintRange(), ksCurrentPage);
+}
+
+// ---- opening at a fit, and the kept choice ----------------------------------------------------------
+
+TEST_F(DialogTest, ItOpensAtAFitAndAtAKeptZoomOnlyWhenTheUserChoseOne)
+{
+    // A fresh window: the whole page, as the tool fits it for the window's size.
+    const int opened = Preview().Zoom();
+    Click("wholePage");
+    EXPECT_EQ(opened, Preview().Zoom()) << "the fit takes the size the view has";
+    EXPECT_FALSE(Preview().VertScrollBar()->IsScrollBarVisible());
+
+    struct Choice {
+        const char* name;
+        std::function<void()> choose;
+        const char* fitTool;  // the tool whose zoom the next window opens at, or none
+        int zoom;             // when no tool: the zoom it opens at
+    };
+    const Choice choices[] = {
+        {"fit width", [this] { Click("fitWidth"); }, "fitWidth", 0},
+        {"zoom in", [this] {
+             Preview().SetZoom(50);
+             Click("zoomIn");
+         }, nullptr, 60},
+        {"a zoom typed", [this] { Type(dialog->ZoomBox()->lineEdit(), QStringLiteral("135")); }, nullptr, 135},
+        {"the preview's own key", [this] {
+             Preview().SetZoom(40);
+             Preview().setFocus();
+             QTest::keyClick(&Preview(), Qt::Key_Equal, Qt::ControlModifier);
+         }, nullptr, 50},
+        {"whole page again", [this] {
+             Preview().SetZoom(300);
+             Click("wholePage");
+         }, "wholePage", 0},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        // Turning the page and printing are no zoom choice.
+        Click("landscape");
+        Click("portrait");
+        dialog->close();
+        dialog.reset();
+        Make();
+        const int zoom = Preview().Zoom();
+        if (c.fitTool) {
+            Preview().SetZoom(300);
+            Click(c.fitTool);
+            EXPECT_EQ(zoom, Preview().Zoom());
+        } else {
+            EXPECT_EQ(zoom, c.zoom);
+        }
+    }
+}
+
+TEST_F(DialogTest, SettingsGoUnderTheHostsNamesInAGroupItChoosesAndSavingCanBeTurnedOff)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ReportHost"));
+    EXPECT_EQ(dialog->CurrentSettingsGroup(), TKsPreviewDialog::SettingsGroup());
+    dialog->SetSettingsGroup(QStringLiteral("Invoices/Preview"));
+    dialog->resize(610, 530);
+    Preview().SetZoom(70);
+    dialog->close();
+    dialog.reset();
+    {
+        QSettings settings;  // the organisation and application names, as QSettings' default
+        EXPECT_TRUE(settings.fileName().contains(QStringLiteral("KsPreviewDialogTest"))) << settings.fileName().toStdString();
+        EXPECT_TRUE(settings.fileName().contains(QStringLiteral("ReportHost"))) << settings.fileName().toStdString();
+        EXPECT_EQ(settings.value(QStringLiteral("Invoices/Preview/zoom")).toInt(), 70);
+        EXPECT_EQ(settings.value(QStringLiteral("Invoices/Preview/size")).toSize(), QSize(610, 530));
+        EXPECT_FALSE(settings.contains(QStringLiteral("KsPreviewDialog/zoom")));
+    }
+    // The default group knows nothing of it; the host's group gives it back at once.
+    Make();
+    EXPECT_NE(dialog->size(), QSize(610, 530));
+    dialog->SetSettingsGroup(QStringLiteral("Invoices/Preview"));
+    EXPECT_EQ(dialog->size(), QSize(610, 530));
+    EXPECT_EQ(Preview().Zoom(), 70);
+    EXPECT_EQ(dialog->ZoomBox()->currentText(), QStringLiteral("70%"));
+
+    // Saving turned off: the window closes and leaves the settings as they were.
+    EXPECT_TRUE(dialog->SettingsSaved());
+    dialog->SetSettingsSaved(false);
+    dialog->resize(500, 450);
+    Preview().SetZoom(90);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog.reset();
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("Invoices/Preview/zoom")).toInt(), 70);
+    EXPECT_EQ(settings.value(QStringLiteral("Invoices/Preview/size")).toSize(), QSize(610, 530));
+    QCoreApplication::setApplicationName(QString());
+}
+
+// ---- icons, names, languages, the keyboard -------------------------------------------------------------
+
+TEST_F(DialogTest, AtItsDefaultSizeEveryToolHasAnIconAndPrintAndExportShowTheirNames)
+{
+    EXPECT_EQ(dialog->size(), QSize(800, 900));
+    QWidget* extension = dialog->ToolBar()->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "no tool behind the toolbar's overflow";
+    for (QAction* action : dialog->actions()) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_FALSE(action->icon().isNull());
+        auto* button = qobject_cast<QToolButton*>(dialog->ToolBar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_LE(button->geometry().right(), dialog->ToolBar()->contentsRect().right());
+        const bool named = action->objectName() == QLatin1String("print") || action->objectName() == QLatin1String("exportPdf");
+        EXPECT_EQ(button->toolButtonStyle(), named ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+    EXPECT_EQ(dialog->Action(QStringLiteral("print"))->text(), QStringLiteral("Print\u2026"));
+    EXPECT_EQ(dialog->Action(QStringLiteral("print"))->toolTip(),
+              QStringLiteral("Print (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-default-size.png")));
+}
+
+TEST_F(DialogTest, TheShippedTranslationChangesTheTextsAndRemovingItBringsThemBack)
+{
+    QTranslator none;
+    EXPECT_FALSE(LoadKsPreviewTranslation(none, QLocale(QLocale::Japanese, QLocale::Japan)));
+    QTranslator german;
+    ASSERT_TRUE(LoadKsPreviewTranslation(german, QLocale(QLocale::German, QLocale::Germany)));
+    QCoreApplication::installTranslator(&german);
+    ProcessEvents();
+    const struct {
+        const char* tool;
+        QString text;
+    } texts[] = {{"print", QStringLiteral("Drucken\u2026")},
+                 {"exportPdf", QStringLiteral("PDF exportieren\u2026")},
+                 {"firstPage", QStringLiteral("Erste Seite")},
+                 {"wholePage", QStringLiteral("Ganze Seite")}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.tool);
+        QAction* action = dialog->Action(QString::fromLatin1(t.tool));
+        EXPECT_EQ(action->text(), t.text);
+        EXPECT_TRUE(action->toolTip().startsWith(QString(t.text).remove(QChar(0x2026)) + QStringLiteral(" ("))) << action->toolTip().toStdString();
+        EXPECT_EQ(dialog->ToolBar()->widgetForAction(action)->accessibleName(), QString(t.text).remove(QChar(0x2026)));
+    }
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Druckvorschau"));
+    QWidget* extension = dialog->ToolBar()->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "the longer texts fit too";
+    EXPECT_EQ(Preview().accessibleDescription(), QStringLiteral("Seite 1 von 3"));
+    EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("1 / 3"));
+    dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-german.png")));
+    // The errors of the preview's own calls are translated too.
+    try {
+        Preview().PageImage(0, 96);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Es gibt keine Seite 0"))) << e.what();
+    }
+
+    QCoreApplication::removeTranslator(&german);
+    ProcessEvents();
+    EXPECT_EQ(dialog->Action(QStringLiteral("print"))->text(), QStringLiteral("Print\u2026"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print preview"));
+    EXPECT_EQ(Preview().accessibleDescription(), QStringLiteral("Page 1 of 3"));
+}
+
+TEST_F(DialogTest, EveryToolThePageFieldTheZoomBoxAndThePreviewHaveAccessibleNames)
+{
+    std::vector<QWidget*> widgets{dialog->PageField(), dialog->ZoomBox(), &Preview(), dialog->ThumbnailStrip(),
+                                  dialog->FindBar()};
+    for (QAction* action : dialog->actions()) widgets.push_back(dialog->ToolBar()->widgetForAction(action));
+    QStringList names;
+    for (QWidget* w : widgets) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(accessible, nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+        EXPECT_FALSE(names.contains(name)) << "two widgets answer to " << name.toStdString();
+        names << name;
+    }
+    // The preview tells the page it shows.
+    Click("lastPage");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&Preview())->text(QAccessible::Description), QStringLiteral("Page 3 of 3"));
+}
+
+TEST_F(DialogTest, TabReachesEveryToolThePageFieldTheZoomBoxAndThePreview)
+{
+    QSet<QWidget*> expected{dialog->PageField(), dialog->ZoomBox(), &Preview()};
+    for (QAction* action : dialog->actions()) expected.insert(dialog->ToolBar()->widgetForAction(action));
+    Preview().SetCurrentPage(2);  // every tool enabled: a disabled one takes no focus
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Preview().setFocus();
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 3 * expected.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // An editable box's line edit stands for the box.
+        if (focus == dialog->ZoomBox()->lineEdit()) focus = dialog->ZoomBox();
+        reached.insert(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    for (QWidget* w : expected) EXPECT_TRUE(reached.contains(w)) << w->accessibleName().toStdString() << " never had the focus";
+    // A tool with the focus runs on Space.
+    QWidget* next = dialog->ToolBar()->widgetForAction(dialog->Action(QStringLiteral("nextPage")));
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Space);
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 3);
+}
+
+TEST_F(DialogTest, ExportSuggestsTheDocumentsTitle)
+{
+    TempDir out;
+    QStringList suggested;
+    dialog->ChooseExportFile = [&](QWidget*, const QString& s) {
+        suggested << s;
+        return suggested.size() == 2 ? out.File(QStringLiteral("elsewhere.pdf")) : QString();
+    };
+    Preview().SetTitle(QStringLiteral("Invoice 2026/12"));
+    Click("exportPdf");
+    Click("exportPdf");  // exported to another folder
+    Click("exportPdf");
+    ASSERT_EQ(suggested.size(), 3);
+    EXPECT_EQ(suggested[0], QDir::home().filePath(QStringLiteral("Invoice 2026-12.pdf")));
+    EXPECT_EQ(suggested[2], out.File(QStringLiteral("Invoice 2026-12.pdf"))) << "the title in the last export's folder";
+    EXPECT_EQ(ReadPdfInfo(out.File(QStringLiteral("elsewhere.pdf"))).Title, QStringLiteral("Invoice 2026/12"));
+}
+
+TEST_F(DialogTest, UnderADarkPaletteTheIconsAreDrawnLight)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(45, 45, 48), QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    QApplication::setPalette(dark);
+    Make();
+    const QImage image = dialog->grab().toImage();
+    image.save(ArtifactPath(QStringLiteral("preview-dialog-dark.png")));
+    QWidget* button = dialog->ToolBar()->widgetForAction(dialog->Action(QStringLiteral("zoomIn")));
+    const QImage tool = button->grab().toImage();
+    QApplication::setPalette(saved);
+    int light = 0, darkPixels = 0;
+    for (int y = 0; y < tool.height(); ++y)
+        for (int x = 0; x < tool.width(); ++x) {
+            const int grey = qGray(tool.pixel(x, y));
+            light += grey > 170;
+            darkPixels += grey < 90;
+        }
+    EXPECT_GT(light, 20) << "the icon's lines show";
+    EXPECT_GT(darkPixels, tool.width() * tool.height() / 2) << "on the dark toolbar";
+}
+
+// ---- the thumbnail strip and the find bar -------------------------------------------------------
+
+TEST_F(DialogTest, TheStripStandsBesideThePageAndTheFindBarOpensWithCtrlF)
+{
+    TKsThumbnailStrip* strip = dialog->ThumbnailStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible()) << "on by default";
+    EXPECT_EQ(strip->Preview(), &Preview());
+    EXPECT_LE(strip->geometry().right(), Preview().geometry().left());
+    EXPECT_TRUE(dialog->Action(QStringLiteral("thumbnails"))->isChecked());
+    // A click on page 3's picture shows page 3.
+    ASSERT_TRUE(WaitUntil([&] { return !strip->PageRect(3).isEmpty() && strip->LastVisiblePage() >= 3; }));
+    // Where the window system would deliver it: on the child under the point.
+    const QPoint at = strip->PageRect(3).center();
+    QWidget* target = strip->childAt(at);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(strip, at));
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 3);
+    EXPECT_EQ(dialog->PageField()->text(), QStringLiteral("3 / 3"));
+    // The tool hides it, and the page takes the room.
+    const int width = Preview().width();
+    Click("thumbnails");
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_GT(Preview().width(), width);
+    Click("thumbnails");
+    EXPECT_TRUE(strip->isVisible());
+
+    // Ctrl+F opens the bar under the page; a text found goes to its page; Esc closes it.
+    TKsFindBar* bar = dialog->FindBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Preview().setFocus();
+    QTest::keyClick(&Preview(), Qt::Key_F, Qt::ControlModifier);
+    ProcessEvents();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->geometry().top(), Preview().geometry().bottom());
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(bar->isAncestorOf(field)) << "the field has the focus";
+    QTest::keyClicks(field, QStringLiteral("Page 2"));
+    ProcessEvents();
+    EXPECT_EQ(Preview().CurrentPage(), 2);
+    EXPECT_EQ(bar->Status(), QStringLiteral("1 of 1"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(dialog->isVisible()) << "Esc in the bar closes the bar, not the window";
+    dialog->grab().toImage().save(ArtifactPath(QStringLiteral("preview-dialog-strip.png")));
 }
 
 }  // namespace

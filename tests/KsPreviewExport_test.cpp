@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,31 @@ TEST_F(ExportTest, EveryPageGoesToTheFileInOrderAndNothingElseChanges)
     EXPECT_EQ(Printer()->DeviceOverride(), nullptr);
     EXPECT_TRUE(scope.Device()->Log().isEmpty()) << "nothing reached the application's printer";
     EXPECT_FALSE(preview->PrintingJob());
+}
+
+TEST_F(ExportTest, ThePdfCarriesTheDocumentsTitleCreatorAndDate)
+{
+    struct TitleCase {
+        const char* name;
+        QString title;     // the preview's
+        QString expected;  // the PDF's
+    };
+    const TitleCase cases[] = {
+        {"titled", QStringLiteral("Quarterly report \u2014 \u00c5rhus"), QStringLiteral("Quarterly report \u2014 \u00c5rhus")},
+        {"untitled: the file's name", QString(), QStringLiteral("untitled")},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview->SetTitle(c.title);
+        const QString file = dir.File(c.title.isEmpty() ? QStringLiteral("untitled.pdf") : QStringLiteral("titled.pdf"));
+        preview->ExportPdf(file);
+        const PdfInfo info = ReadPdfInfo(file);
+        ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+        EXPECT_EQ(info.Title, c.expected);
+        EXPECT_EQ(info.Creator, QStringLiteral("KsPreview"));
+        EXPECT_TRUE(info.CreationDate.contains(QString::number(QDate::currentDate().year()))) << info.CreationDate.toStdString();
+    }
+    EXPECT_EQ(preview->Title(), QString()) << "the export leaves the title as it was";
 }
 
 TEST_F(ExportTest, ThePaperOfTheBuiltInPdfPrinterIsUsed)
@@ -282,6 +308,13 @@ TEST_F(ExportTest, APageImageRefusesPagesAndResolutionsOutOfRange)
     for (int page : {0, 4, -1}) {
         SCOPED_TRACE(page);
         EXPECT_THROW(preview->PageImage(page, 150), EListError);
+        // The message names the page asked for and the pages there are.
+        try {
+            preview->PageImage(page, 150);
+        } catch (const EListError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("page %1 ").arg(page))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("1 .. 3"))) << e.what();
+        }
     }
     for (int dpi : {0, -96, TKsPreview::kMaxImageDpi + 1}) {
         SCOPED_TRACE(dpi);

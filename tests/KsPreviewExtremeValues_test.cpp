@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,3 +197,31 @@ TEST_F(ExtremeMouse, AZoomStepPastTheLargestLayoutStopsThere)
 }
 
 }  // namespace
+
+TEST(ExtremeCoordinate, ACoordinateThatGivesNoPixelIsRefusedNamingValueAndMeasurement)
+{
+    RecordingPrinterScope scope;
+    TKsPreview p;
+    struct CoordinateCase {
+        const char* name;
+        std::function<void()> draw;
+        QString value, unit;
+    };
+    const CoordinateCase cases[] = {
+        {"millimetres", [&] { p.Rectangle(1e12, 0, 10, 10, ksMillimeters, true); }, "1e+12", "millimetres"},
+        {"inches", [&] { p.Line(0, 0, 5, -3e9, ksInches, false); }, "-3000000000", "inches"},
+        {"pixels", [&] { p.TextOut(2147483648.0, 0, QStringLiteral("x"), ksPixels, true); }, "2147483648",
+         "printer pixels"},
+    };
+    for (const CoordinateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PreviewState before = CaptureState(p);
+        try {
+            c.draw();
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidOp& e) {
+            EXPECT_TRUE(e.Message().contains(c.value + QLatin1Char(' ') + c.unit)) << e.what();
+        }
+        EXPECT_EQ(CaptureState(p), before) << "nothing recorded";
+    }
+}

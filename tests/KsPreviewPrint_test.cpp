@@ -10,6 +10,8 @@
 #include "PreviewWindow.h"
 #include "TestSupport.h"
 #include "WindowInput.h"
+#include "PdfReadback.h"
+#include "printing/PdfPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -446,6 +448,131 @@ TEST_F(PrintJob, EventsComeInOrderAroundTheJob)
         << "no OnPageChange: the job writes the current page directly";
 }
 
+// ---- print range ---------------------------------------------------------------------------
+
+namespace {
+
+struct RangeCase {
+    const char* name;
+    std::function<void(TKsPreview&)> choose;  // the range, on six pages with page 4 current
+    bool collate, reverse;
+    std::vector<int> order;
+};
+
+}  // namespace
+
+TEST_F(PrintJob, ARangeIsPrintedInTheOrderTheTableGivesTheWholeDocument)
+{
+    const auto pages3to5 = [](TKsPreview& p) { p.SetPrintPages(3, 5); };
+    const auto current = [](TKsPreview& p) { p.SetPrintRange(ksCurrentPage); };
+    const auto pastTheEnd = [](TKsPreview& p) { p.SetPrintPages(5, 99); };
+    const auto allAgain = [](TKsPreview& p) {
+        p.SetPrintPages(2, 3);
+        p.SetPrintRange(ksAllPages);
+    };
+    const RangeCase cases[] = {
+        {"3-5 collated", pages3to5, true, false, {3, 4, 5, 3, 4, 5}},
+        {"3-5 collated, reversed", pages3to5, true, true, {5, 4, 3, 5, 4, 3}},
+        {"3-5 uncollated", pages3to5, false, false, {5, 5, 4, 4, 3, 3}},
+        {"3-5 uncollated, reversed", pages3to5, false, true, {3, 3, 4, 4, 5, 5}},
+        {"current page", current, true, false, {4, 4}},
+        {"current page, uncollated", current, false, true, {4, 4}},
+        {"5-99 stops at the last page", pastTheEnd, true, false, {5, 6, 5, 6}},
+        {"a single page", [](TKsPreview& p) { p.SetPrintPages(6, 6); }, false, false, {6, 6}},
+        {"all pages after a range", allAgain, true, false, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview->Clear();
+        MarkedDocument(6);
+        preview->SetCurrentPage(4);
+        preview->SetCopies(2);
+        preview->SetCollate(c.collate);
+        preview->SetReversePrintOrder(c.reverse);
+        preview->SetPrintRange(ksAllPages);
+        c.choose(*preview);
+        device->ClearLog();
+        preview->Print();
+        EXPECT_EQ(AllPages(*device), c.order);
+        for (const TMetafile& sheet : device->Sheets())
+            for (const Placement& p : PlacementsOn(sheet))
+                EXPECT_EQ(p.headerText, QStringLiteral("Page %1 of 6").arg(p.page)) << "the document's numbers";
+        EXPECT_EQ(preview->CurrentPage(), 4);
+        EXPECT_EQ(PageOfPicture(*preview->CurrentMetafile()), 4);
+    }
+}
+
+TEST_F(PrintJob, PagesPerSheetArrangeTheRangeAsTheyArrangeTheDocument)
+{
+    struct SheetCase {
+        const char* name;
+        int from, to, copies;
+        bool collate;
+        TKsPagesPerSheet perSheet;
+        std::vector<std::vector<int>> sheets;
+    };
+    const SheetCase cases[] = {
+        {"two-up 3-6", 3, 6, 1, true, ksTwoPages, {{3, 4}, {5, 6}}},
+        // Each collated copy starts on a new sheet, the odd page's right half empty.
+        {"two-up 2-4, two copies", 2, 4, 2, true, ksTwoPages, {{2, 3}, {4}, {2, 3}, {4}}},
+        {"two-up 2-3 uncollated", 2, 3, 2, false, ksTwoPages, {{3, 3}, {2, 2}}},
+        // The quarter runs on across copies.
+        {"four-up 2-4, two copies", 2, 4, 2, true, ksFourPages, {{2, 3, 4, 2}, {3, 4}}},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview->Clear();
+        MarkedDocument(6);
+        preview->SetPrintPages(c.from, c.to);
+        preview->SetCopies(c.copies);
+        preview->SetCollate(c.collate);
+        preview->SetPagesPerSheet(c.perSheet);
+        device->ClearLog();
+        preview->Print();
+        EXPECT_EQ(SheetPages(*device), c.sheets);
+        EXPECT_EQ(Printer()->Orientation(), poPortrait);
+    }
+}
+
+TEST_F(PrintJob, ARangeThatIsNoneIsRefusedAndChangesNothing)
+{
+    MarkedDocument(3);
+    preview->SetPrintPages(2, 3);
+    // A range that is not one: refused when set, the range kept.
+    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{-1, 5}, std::pair{3, 2}}) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2").arg(from).arg(to).toStdString());
+        try {
+            preview->SetPrintPages(from, to);
+            ADD_FAILURE() << "no error";
+        } catch (const EListError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("%1 to %2").arg(from).arg(to))) << e.what();
+        }
+        EXPECT_EQ(preview->PrintFromPage(), 2);
+        EXPECT_EQ(preview->PrintToPage(), 3);
+        EXPECT_EQ(preview->PrintRange(), ksPageRange);
+    }
+    // A range past the last page: the job refuses before anything happens.
+    preview->SetPrintRange(ksAllPages);
+    preview->SetPrintPages(4, 9);
+    LogEvents();
+    const PreviewState before = CaptureState(*preview);
+    try {
+        preview->Print();
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("4 to 9"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("3 pages"))) << e.what();
+    }
+    EXPECT_TRUE(device->Log().isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(preview->findChildren<TfrmProgress*>().isEmpty());
+    EXPECT_EQ(CaptureState(*preview), before) << DescribeDifference(before, CaptureState(*preview));
+    // Pages added later bring the range into the document.
+    preview->LastPage();
+    preview->NewPage();
+    EXPECT_EQ(preview->PrintedPages(), (std::vector<int32_t>{4}));
+}
+
 // ---- progress ------------------------------------------------------------------------------
 
 struct ProgressSeen {
@@ -513,6 +640,26 @@ TEST_F(PrintProgress, UncollatedStepsOncePerPageAfterItsCopies)
                                              {"Printing page 2 of 3", 2, 2}, {"Printing page 2 of 3", 2, 2}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(end, (ProgressSeen{"Printing page 3 of 3", 3, 3}));
+}
+
+TEST_F(PrintProgress, TheFiguresCountThePagesOfTheRange)
+{
+    // Three pages, two copies; the range is pages 2 and 3.
+    preview->SetPrintPages(2, 3);
+    preview->Print();
+    EXPECT_EQ(start, (ProgressSeen{"Printing page 0 of 2", 2, 4}));
+    const std::vector<ProgressSeen> collated{{"Printing page 1 of 2", 1, 1}, {"Printing page 2 of 2", 2, 2},
+                                             {"Printing page 1 of 2", 1, 3}, {"Printing page 2 of 2", 2, 4}};
+    EXPECT_EQ(seen, collated);
+    EXPECT_EQ(end, (ProgressSeen{"Printing page 2 of 2", 2, 4}));
+
+    seen.clear();
+    preview->SetPrintRange(ksCurrentPage);
+    preview->SetCollate(false);
+    preview->Print();
+    EXPECT_EQ(start, (ProgressSeen{"Printing page 0 of 1", 1, 1}));
+    EXPECT_EQ(seen, std::vector<ProgressSeen>(2, ProgressSeen{"Printing page 0 of 1", 0, 0}));
+    EXPECT_EQ(end, (ProgressSeen{"Printing page 1 of 1", 1, 1}));
 }
 
 TEST_F(PrintProgress, WithoutTheBoxNoFormShowsAndNothingSteps)
@@ -846,6 +993,9 @@ std::vector<HostCall> HostCalls()
         {"SetCollate", [](TKsPreview& p) { p.SetCollate(false); }},
         {"SetReversePrintOrder", [](TKsPreview& p) { p.SetReversePrintOrder(true); }},
         {"SetPrintProgressBox", [](TKsPreview& p) { p.SetPrintProgressBox(true); }},
+        {"SetPrintRange", [](TKsPreview& p) { p.SetPrintRange(ksCurrentPage); }},
+        {"SetPrintPages", [](TKsPreview& p) { p.SetPrintPages(2, 2); }},
+        {"SetTitle", [](TKsPreview& p) { p.SetTitle(QStringLiteral("other")); }},
         {"ShowPrintProgress", [](TKsPreview& p) { p.ShowPrintProgress(); }},
         {"PageImage", [](TKsPreview& p) { p.PageImage(2, 10); }},
         {"ExportPdf", [](TKsPreview& p) { p.ExportPdf(QStringLiteral("/nonexistent/refused.pdf")); }},
@@ -1141,4 +1291,71 @@ TEST_F(PrintJob, APrintRefusedDuringAnotherPreviewsJobLeavesThatJobRunning)
     preview->Print();
     EXPECT_EQ(SheetPages(*device), (std::vector<std::vector<int>>{{1}, {2}, {3}}));
     EXPECT_EQ(device->Log(), QStringList({"BeginDoc", "NewPage", "NewPage", "EndDoc"}));
+}
+
+// ---- a range on paper ------------------------------------------------------------------------
+
+namespace {
+
+// The dark runs across the middle row of the marks in one part of a rendered sheet.
+int MarksIn(const QImage& sheet, const QRect& part)
+{
+    const QRect marks = DarkBounds(sheet.copy(part));
+    if (marks.isEmpty()) return 0;
+    const int y = part.top() + marks.center().y();
+    int runs = 0;
+    bool dark = false;
+    for (int x = part.left(); x <= part.right(); ++x) {
+        const bool d = qGray(sheet.pixel(x, y)) < 128;
+        if (d && !dark) ++runs;
+        dark = d;
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST(PrintRangeOnPaper, TwoUpPagesThreeToSixGiveTwoLandscapeSheets)
+{
+    // Page p carries p black squares in a row and its number in the header.
+    TempDir dir;
+    const QString output = dir.File(QStringLiteral("range.pdf"));
+    auto pdf = std::make_unique<TPdfPrinterDevice>(output);
+    pdf->SetPixelsPerInch(150);
+    std::vector<std::unique_ptr<TPrinterDevice>> devices;
+    devices.push_back(std::move(pdf));
+    Printer()->SetDevices(std::move(devices), 0);
+    Printer()->SetOrientation(poPortrait);
+    {
+        TKsPreview preview;
+        preview.SetPrintProgressBox(false);
+        preview.Header()->SetText(QStringLiteral("Page {PAGE} of {NUMPAGES}"));
+        preview.Header()->Font()->SetSize(28);
+        preview.CanvasBrush()->SetColor(clBlack);
+        for (int p = 1; p <= 8; ++p) {
+            if (p > 1) preview.NewPage();
+            for (int k = 0; k < p; ++k) preview.Rectangle(20 + 22 * k, 120, 34 + 22 * k, 160, ksMillimeters, false);
+        }
+        preview.SetPagesPerSheet(ksTwoPages);
+        preview.SetPrintPages(3, 6);
+        preview.Print();
+    }
+    Printer()->SetDevices({}, -1);
+
+    const PdfInfo info = ReadPdfInfo(output);
+    ASSERT_TRUE(info.Ok) << info.Error.toStdString();
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_GT(info.WidthPoints, info.HeightPoints) << "landscape sheets";
+    const int expected[2][2] = {{3, 4}, {5, 6}};
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        QString error;
+        const QImage image = RenderPdfPage(output, sheet, 60, &error);
+        ASSERT_FALSE(image.isNull()) << error.toStdString();
+        image.save(ArtifactPath(QStringLiteral("print-range-two-up-3-6-sheet%1.png").arg(sheet)));
+        // The marks lie between the header and the footer, in the page's middle third.
+        const int w = image.width(), h = image.height();
+        const QRect left(0, h / 3, w / 2, h / 3), right(w / 2, h / 3, w - w / 2, h / 3);
+        EXPECT_EQ(MarksIn(image, left), expected[sheet - 1][0]) << "sheet " << sheet << ", left half";
+        EXPECT_EQ(MarksIn(image, right), expected[sheet - 1][1]) << "sheet " << sheet << ", right half";
+    }
 }

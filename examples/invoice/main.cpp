@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 3 && args[1] == QStringLiteral("--pdf")) {
             TKsPreview preview;
+            preview.SetTitle(QStringLiteral("Invoice 2026-0412"));
             DrawInvoice(preview);
             preview.ExportPdf(args[2]);
             std::printf("%d pages written to %s\n", preview.PageCount(), qPrintable(args[2]));
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
         }
         TKsPreviewDialog dialog;
         dialog.setWindowTitle(QStringLiteral("Invoice 2026-0412"));
+        dialog.Preview()->SetTitle(QStringLiteral("Invoice 2026-0412"));  // the PDF's name and title
         DrawInvoice(*dialog.Preview());
         dialog.exec();
         return 0;

@@ -4,6 +4,8 @@
 
 #include "KsPreviewDialog.h"
 
+#include "controls/ToolIcons.h"
+
 #include <QKeySequence>
 #include <QString>
 
@@ -15,6 +17,8 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
+class TKsFindBar;
+class TKsThumbnailStrip;
 
 class TKsPreviewDialogPrivate {
 public:
@@ -22,9 +26,19 @@ public:
 
     TKsPreviewDialog* const q;
 
-    // Text: the label, or "description|label" when the button shows a shorter one.
-    QAction* AddTool(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
+    // A tool of the toolbar and the window; its texts come from RetranslateUi.
+    QAction* AddTool(const QString& Name, KsPlatform::TToolIcon Icon, const QKeySequence& Shortcut,
                      const std::function<void()>& Run);
+    // The texts of every tool, the page field, the zoom box and the window, in the
+    // language installed now; the accessible names and descriptions with them.
+    void RetranslateUi();
+    // A zoom change the window makes itself (a fit, a turn, a print), not a choice.
+    void RunOwnZoomChange(const std::function<void()>& Run);
+    void ApplyOpeningFit();
+    // The print choice offered from the preview's settings, and the answer applied.
+    KsPlatform::TPrintJobChoice OfferedJob() const;
+    void ApplyJob(const KsPlatform::TPrintJobChoice& Job);
+    QString SuggestedExportFile() const;
     // Runs a tool and reports its failure as the tools' slots do.
     void RunTool(const std::function<void()>& Run) noexcept;
     void ReportFailure(const std::exception& Error);
@@ -39,7 +53,18 @@ public:
     void DeferClose(std::optional<int> Result);
     void FinishDeferredClose();
 
+    // How the window opens, and what SaveSettings keeps: a fit, or the zoom chosen.
+    enum class TOpening { WholePage, PageWidth, Zoom };
+    TOpening opening_ = TOpening::WholePage;
+    bool ownZoomChange_ = false;
+    bool shown_ = false;
+    QString settingsGroup_;
+    bool saveSettings_ = true;
+    TKsPreviewDialog::TPrintChooser chooser_;
+
     TKsPreview* preview_ = nullptr;  // owned (child)
+    TKsThumbnailStrip* strip_ = nullptr;  // owned (child), beside the preview
+    TKsFindBar* findBar_ = nullptr;       // owned (child), under the preview
     QToolBar* toolBar_ = nullptr;
     QLineEdit* pageField_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

@@ -23,16 +23,25 @@ int32_t TKsPreviewPrivate::ConvertCoordinate(double Value, TKsMeasurement Measur
     const TKsPrinterTurn turn(*this);  // in this preview's orientation
     // The printer's handle is taken once a command, at the first coordinate that needs
     // it; each conversion asks the device for its resolution.
-    switch (Measurement) {
-    case ksMillimeters:
-        if (!Handle) Handle = printer_->Handle();
-        return MmToPixels(Value, Handle);
-    case ksInches:
-        if (!Handle) Handle = printer_->Handle();
-        return InchesToPixels(Value, Handle);
-    case ksPixels:
-    default:
-        return RoundToInt32(static_cast<Extended>(Value));
+    try {
+        switch (Measurement) {
+        case ksMillimeters:
+            if (!Handle) Handle = printer_->Handle();
+            return MmToPixels(Value, Handle);
+        case ksInches:
+            if (!Handle) Handle = printer_->Handle();
+            return InchesToPixels(Value, Handle);
+        case ksPixels:
+        default:
+            return RoundToInt32(static_cast<Extended>(Value));
+        }
+    } catch (const EInvalidOp&) {
+        // A value that gives no 32-bit pixel: the same error, naming the value.
+        const QString unit = Measurement == ksMillimeters ? TKsPreview::tr("millimetres")
+                             : Measurement == ksInches    ? TKsPreview::tr("inches")
+                                                          : TKsPreview::tr("printer pixels");
+        throw EInvalidOp(TKsPreview::tr("The coordinate %1 %2 does not fit the printer's pixels (32-bit)")
+                             .arg(QString::number(Value, 'g', 10), unit));
     }
 }
 

@@ -76,7 +76,8 @@ void TKsPreview::ExportPdf(const QString& File)
     std::exception_ptr failure;
     try {
         TExportScope scope(printer, &device, d->printingJob_);
-        printer->Title = QFileInfo(File).completeBaseName();
+        // The PDF's title: the document's, or the file's name when it has none.
+        printer->Title = d->title_.isEmpty() ? QFileInfo(File).completeBaseName() : d->title_;
         printer->BeginDoc();
         for (int32_t i = 0; i < PageCount(); ++i) {
             d->currentPage_ = i + 1;
@@ -116,7 +117,10 @@ QImage TKsPreview::PageImage(int32_t Page, int32_t Dpi)
     const TKsPrinterTurn turn(*d);  // in this preview's orientation
     AssertGuiThread("TKsPreview::PageImage");
     d->CheckNotPrinting();
-    if (Page < 1 || Page > PageCount()) RaiseListIndexError(int64_t(Page) - 1);
+    if (Page < 1 || Page > PageCount())
+        throw EListError(tr("There is no page %1 to make an image of: the document has pages 1 .. %2")
+                             .arg(Page)
+                             .arg(PageCount()));
     if (Dpi < 1 || Dpi > kMaxImageDpi)
         throw EInvalidOp(QStringLiteral("An image resolution of %1 dots per inch is outside 1 .. %2").arg(Dpi).arg(kMaxImageDpi));
     const HDC dc = d->printer_->Handle();

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 using namespace KsPlatform;
 
 namespace {
@@ -49,10 +51,10 @@ void TKsPreviewPrivate::CheckNotPrinting() const
 void TKsPreview::ShowPrintProgress()
 {
     d->CheckNotPrinting();
-    d->OpenPrintProgress();
+    d->OpenPrintProgress(CheckedInt32(int64_t(PrintedPages().size())));
 }
 
-void TKsPreviewPrivate::OpenPrintProgress()
+void TKsPreviewPrivate::OpenPrintProgress(int32_t Pages)
 {
     // The instance an earlier job of this preview left behind (aborted, or printed
     // without the box) goes now, so repeated printing does not pile up forms.
@@ -60,8 +62,7 @@ void TKsPreviewPrivate::OpenPrintProgress()
     auto* form = new TfrmProgress(q);
     progressForm_ = form;
     frmProgress = form;
-    const int32_t pages = q->PageCount();
-    form->StartProgress(pages, collate_ ? CheckedInt32(int64_t(pages) * copies_) : pages);
+    form->StartProgress(Pages, collate_ ? CheckedInt32(int64_t(Pages) * copies_) : Pages);
     if (printProgressBox_) form->Show();
 }
 
@@ -85,7 +86,10 @@ void TKsPreview::Print()
     const bool reverse = d->reversePrintOrder_;
     const TKsPagesPerSheet perSheet = d->pagesPerSheet_;
     const bool progressBox = d->printProgressBox_;
-    const int32_t pageCount = PageCount();
+    // The pages of the print range, chosen once: the loops below run over this list as
+    // they would over the whole document.
+    const std::vector<int32_t> selection = PrintedPages();
+    const int32_t pageCount = CheckedInt32(int64_t(selection.size()));
     // Whatever lets events run (the message pump, a handler, a listener) may destroy the
     // preview; after each, the job checks this before it touches anything of it.
     const QPointer<TKsPreview> alive(this);
@@ -219,9 +223,10 @@ void TKsPreview::Print()
         Fire(OnPrintProgress, this);
         return gone();
     };
-    // A page of the job made current and rendered; a report of a part that could not be
+    // The page at a position of the selection made current and rendered; a report of a part that could not be
     // drawn may let events run.
-    const auto render = [&](int32_t index) {
+    const auto render = [&](int32_t position) {
+        const int32_t index = selection[size_t(position)] - 1;
         giveBack();
         TMetafile* page = d->pages_[size_t(index)].get();
         kept.SetWidth(page->Width());
@@ -235,7 +240,7 @@ void TKsPreview::Print()
 
     try {
         if (perSheet == ksTwoPages) printer->SetOrientation(poLandscape);
-        d->OpenPrintProgress();
+        d->OpenPrintProgress(pageCount);
         form = qobject_cast<TfrmProgress*>(d->progressForm_.data());
         Fire(BeforePrint, this);
         if (gone()) return;

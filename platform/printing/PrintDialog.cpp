@@ -5,6 +5,7 @@
 #include "base/SysUtils.h"
 #include "printing/PdfPrinter.h"
 #include "printing/Printer.h"
+#include "printing/private/PrintJobSettings.h"
 
 #include <QPageSize>
 #include <QPrintDialog>
@@ -46,11 +47,57 @@ QPageSize::PageSizeId PageSizeOf(TPdfPaper paper)
     return QPageSize::A4;
 }
 
+bool RunPrintDialog(TPrinter* printer, TPrintJobChoice* job, QWidget* parent);
+
 }  // namespace
+
+void WritePrintJob(const TPrintJobChoice& job, QPrinter& settings)
+{
+    switch (job.Pages) {
+    case TPrintPages::All: settings.setPrintRange(QPrinter::AllPages); break;
+    case TPrintPages::Current: settings.setPrintRange(QPrinter::CurrentPage); break;
+    case TPrintPages::Range: settings.setPrintRange(QPrinter::PageRange); break;
+    }
+    // The dialog offers the range it is given; the whole document when none is chosen.
+    if (job.Pages == TPrintPages::Range)
+        settings.setFromTo(job.FromPage, job.ToPage);
+    else
+        settings.setFromTo(1, job.PageCount);
+    settings.setCopyCount(job.Copies);
+    settings.setCollateCopies(job.Collate);
+}
+
+TPrintJobChoice ReadPrintJob(const QPrinter& settings, const TPrintJobChoice& offered)
+{
+    TPrintJobChoice job = offered;
+    switch (settings.printRange()) {
+    case QPrinter::AllPages:
+    case QPrinter::Selection: job.Pages = TPrintPages::All; break;
+    case QPrinter::CurrentPage: job.Pages = TPrintPages::Current; break;
+    case QPrinter::PageRange:
+        job.Pages = TPrintPages::Range;
+        // Qt gives 0 for an end left open.
+        job.FromPage = settings.fromPage() > 0 ? settings.fromPage() : 1;
+        job.ToPage = settings.toPage() > 0 ? settings.toPage() : offered.PageCount;
+        break;
+    }
+    job.Copies = settings.copyCount();
+    job.Collate = settings.collateCopies();
+    return job;
+}
 
 void SetPrintDialogHook(TPrintDialogHook hook) { Hook() = std::move(hook); }
 
-bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent)
+bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent) { return RunPrintDialog(printer, nullptr, parent); }
+
+bool ExecuteSystemPrintDialog(TPrinter* printer, TPrintJobChoice& job, QWidget* parent)
+{
+    return RunPrintDialog(printer, &job, parent);
+}
+
+namespace {
+
+bool RunPrintDialog(TPrinter* printer, TPrintJobChoice* job, QWidget* parent)
 {
     if (printer->Printing()) RaisePrintingInProgress();
     TPrintDialogChoice choice;
@@ -78,12 +125,16 @@ bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent)
         settings.setPageSize(choice.PageSize);
         settings.setPageOrientation(printer->Orientation() == poLandscape ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait);
+        if (job) WritePrintJob(*job, settings);
         QPrintDialog dialog(&settings, parent);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, job != nullptr);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, job != nullptr);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, job != nullptr);
+        if (job) dialog.setMinMax(1, job->PageCount);
         accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted && job) *job = ReadPrintJob(settings, *job);
         choice.ToFile = settings.outputFormat() == QPrinter::PdfFormat;
         choice.FileName = settings.outputFileName();
         choice.PrinterName = settings.printerName();
@@ -107,5 +158,7 @@ bool ExecuteSystemPrintDialog(TPrinter* printer, QWidget* parent)
     printer->SetPrinterIndex(index);
     return true;
 }
+
+}  // namespace
 
 }  // namespace KsPlatform

@@ -1,10 +1,12 @@
 #pragma once
-// The system's print dialog choosing the application's printer.
+// The system's print dialog choosing the application's printer, and with it the pages,
+// copies and collation of a print. GUI thread only.
 
 #include "KsPlatformExport.h"
 #include <QPageSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -33,5 +35,21 @@ struct TPrintDialogChoice {
 // returns whether OK was pressed.
 using TPrintDialogHook = std::function<bool(TPrintDialogChoice& choice)>;
 KS_PLATFORM_EXPORT void SetPrintDialogHook(TPrintDialogHook hook);
+
+// What a print dialog chooses beside the printer: the pages, the copies, the collation.
+enum class TPrintPages { All, Current, Range };
+struct TPrintJobChoice {
+    TPrintPages Pages = TPrintPages::All;
+    int32_t FromPage = 1;   // the range, when Pages is Range
+    int32_t ToPage = 1;
+    int32_t PageCount = 1;  // the document's pages, the range the dialog allows
+    int32_t Copies = 1;
+    bool Collate = true;
+};
+
+// As above, with the page range (every page, the current page, from .. to), the copies
+// and the collation offered as job holds them and, on OK, written back into it. While
+// a print dialog hook is set, the hook answers the printer and job stays as it was.
+KS_PLATFORM_EXPORT bool ExecuteSystemPrintDialog(TPrinter* printer, TPrintJobChoice& job, QWidget* parent = nullptr);
 
 }  // namespace KsPlatform

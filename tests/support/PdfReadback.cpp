@@ -53,6 +53,12 @@ PdfInfo ReadPdfInfo(const QString& pdf)
     info.WidthPoints = s.captured(1).toDouble();
     info.HeightPoints = s.captured(2).toDouble();
     info.PageSizeName = s.captured(3);
+    for (auto [key, field] : {std::pair{QStringLiteral("Title"), &info.Title},
+                              std::pair{QStringLiteral("Creator"), &info.Creator},
+                              std::pair{QStringLiteral("CreationDate"), &info.CreationDate}}) {
+        const QRegularExpression entry(QStringLiteral(R"(^%1:\s+(.*)$)").arg(key), QRegularExpression::MultilineOption);
+        *field = entry.match(out).captured(1).trimmed();
+    }
     info.Ok = true;
     return info;
 }

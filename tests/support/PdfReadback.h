@@ -24,6 +24,9 @@ struct PdfInfo {
     double WidthPoints = 0;   // first page (pdfinfo's "Page size")
     double HeightPoints = 0;
     QString PageSizeName;     // e.g. "A4", when pdfinfo names it
+    QString Title;            // the document information's entries, as pdfinfo shows them
+    QString Creator;
+    QString CreationDate;
 };
 
 PdfInfo ReadPdfInfo(const QString& pdf);

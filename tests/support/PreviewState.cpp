@@ -54,6 +54,8 @@ PreviewState CaptureState(const TKsPreview& p)
     l << QStringLiteral("GutterWidth = %1, ShadowWidth = %2").arg(p.GutterWidth()).arg(p.ShadowWidth());
     l << QStringLiteral("Orientation = %1, printer %2").arg(int(p.Orientation())).arg(int(p.PrinterObject()->Orientation()));
     l << QStringLiteral("Copies = %1, Collate = %2").arg(p.Copies()).arg(p.Collate());
+    l << QStringLiteral("PrintRange = %1, pages %2 .. %3").arg(int(p.PrintRange())).arg(p.PrintFromPage()).arg(p.PrintToPage());
+    l << QStringLiteral("Title = %1").arg(p.Title());
     l << QStringLiteral("Pen = %1 %2 %3").arg(p.CanvasPen()->Color()).arg(p.CanvasPen()->Width()).arg(int(p.CanvasPen()->Style()));
     l << QStringLiteral("Brush = %1 %2").arg(p.CanvasBrush()->Color()).arg(int(p.CanvasBrush()->Style()));
     l << QStringLiteral("Font = ") + FontText(p.CanvasFont()->Data());
