@@ -778,6 +778,36 @@ TEST_F(DialogTest, ItOpensAtAFitAndAtAKeptZoomOnlyWhenTheUserChoseOne)
     }
 }
 
+// The fit tools set a fit that holds: the zoom follows the window's size until a zoom
+// is chosen by hand, and a window resized under a fit still opens the next one at it.
+TEST_F(DialogTest, TheFitToolsHoldWhileTheWindowIsResized)
+{
+    for (const char* tool : {"fitWidth", "wholePage"}) {
+        SCOPED_TRACE(tool);
+        Click(tool);
+        const int fitted = Preview().Zoom();
+        dialog->resize(dialog->width() + 300, dialog->height() + 300);
+        ProcessEvents();
+        EXPECT_GT(Preview().Zoom(), fitted) << "the fit follows the larger window";
+        EXPECT_FALSE(Preview().HorzScrollBar()->IsScrollBarVisible());
+        const int larger = Preview().Zoom();
+        dialog->close();
+        dialog.reset();
+        Make();
+        const int opened = Preview().Zoom();
+        Click(tool);
+        EXPECT_EQ(opened, Preview().Zoom()) << "the next window opens at the fit, not at " << larger;
+        // A zoom by hand ends the fit: a resize then leaves it.
+        Click("zoomIn");
+        const int chosen = Preview().Zoom();
+        dialog->resize(dialog->width() - 200, dialog->height() - 200);
+        ProcessEvents();
+        EXPECT_EQ(Preview().Zoom(), chosen);
+        dialog->resize(dialog->width() + 200, dialog->height() + 200);
+        ProcessEvents();
+    }
+}
+
 TEST_F(DialogTest, SettingsGoUnderTheHostsNamesInAGroupItChoosesAndSavingCanBeTurnedOff)
 {
     QCoreApplication::setApplicationName(QStringLiteral("ReportHost"));

@@ -132,11 +132,11 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     d->AddTool(QStringLiteral("zoomIn"), TToolIcon::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus),
                [this] { d->preview_->ZoomIn(); });
     d->AddTool(QStringLiteral("fitWidth"), TToolIcon::FitWidth, QKeySequence(Qt::CTRL | Qt::Key_2), [this] {
-        d->RunOwnZoomChange([this] { d->preview_->ZoomToPageWidth(); });
+        d->RunOwnZoomChange([this] { d->preview_->SetFitMode(ksFitPageWidth); });
         d->opening_ = TKsPreviewDialogPrivate::TOpening::PageWidth;
     });
     d->AddTool(QStringLiteral("wholePage"), TToolIcon::WholePage, QKeySequence(Qt::CTRL | Qt::Key_1), [this] {
-        d->RunOwnZoomChange([this] { d->preview_->ZoomToWholePage(); });
+        d->RunOwnZoomChange([this] { d->preview_->SetFitMode(ksFitWholePage); });
         d->opening_ = TKsPreviewDialogPrivate::TOpening::WholePage;
     });
     d->toolBar_->addSeparator();
@@ -189,7 +189,8 @@ TKsPreviewDialog::TKsPreviewDialog(QWidget* Parent)
     // A zoom the user sets (the zoom tools, the zoom box, the mouse, the keys) is the one
     // the next window opens at.
     connect(d->preview_, &TKsPreview::zoomChanged, this, [this] {
-        if (d->shown_ && !d->ownZoomChange_ && !d->preview_->PrintingJob())
+        // A zoom made by a fit that holds (after a resize or a turn) is the fit's.
+        if (d->shown_ && !d->ownZoomChange_ && !d->preview_->PrintingJob() && d->preview_->FitMode() == ksFitNone)
             d->opening_ = TKsPreviewDialogPrivate::TOpening::Zoom;
     });
     connect(d->preview_, &TKsPreview::printStarted, this, [this] { d->EnableTools(false); });
@@ -313,8 +314,8 @@ void TKsPreviewDialogPrivate::RunOwnZoomChange(const std::function<void()>& Run)
 void TKsPreviewDialogPrivate::ApplyOpeningFit()
 {
     switch (opening_) {
-    case TOpening::WholePage: RunOwnZoomChange([this] { preview_->ZoomToWholePage(); }); break;
-    case TOpening::PageWidth: RunOwnZoomChange([this] { preview_->ZoomToPageWidth(); }); break;
+    case TOpening::WholePage: RunOwnZoomChange([this] { preview_->SetFitMode(ksFitWholePage); }); break;
+    case TOpening::PageWidth: RunOwnZoomChange([this] { preview_->SetFitMode(ksFitPageWidth); }); break;
     case TOpening::Zoom: break;  // restored with the settings
     }
 }
