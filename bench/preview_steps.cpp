@@ -33,6 +33,8 @@
 #include "printing/PdfPrinter.h"
 #include "printing/Printer.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
@@ -260,18 +262,7 @@ BENCHMARK(BM_MmToPixels);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Application->Initialize(argc, argv);
-    std::vector<std::unique_ptr<TPrinterDevice>> devices;
-    devices.push_back(std::make_unique<TPdfPrinterDevice>());
-    Printer()->SetDevices(std::move(devices), 0);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Shown().reset();
-    Printer()->SetDevices({}, -1);
-    Application->Finalize();
-    return 0;
+    return Measure::RunBenchmarks(argc, argv, [] {
+        Shown().reset();
+    });
 }

@@ -25,6 +25,8 @@
 #include "printing/PdfPrinter.h"
 #include "printing/Printer.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -144,17 +146,5 @@ BENCHMARK(BM_QTextDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Application->Initialize(argc, argv);
-    std::vector<std::unique_ptr<TPrinterDevice>> devices;
-    devices.push_back(std::make_unique<TPdfPrinterDevice>());
-    Printer()->SetDevices(std::move(devices), 0);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Printer()->SetDevices({}, -1);
-    Application->Finalize();
-    return 0;
+    return Measure::RunBenchmarks(argc, argv);
 }

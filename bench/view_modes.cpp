@@ -24,6 +24,8 @@
 #include "printing/PdfPrinter.h"
 #include "printing/Printer.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QWidget>
@@ -122,20 +124,9 @@ BENCHMARK(BM_SwitchToContinuous)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Application->Initialize(argc, argv);
-    std::vector<std::unique_ptr<TPrinterDevice>> devices;
-    devices.push_back(std::make_unique<TPdfPrinterDevice>());
-    Printer()->SetDevices(std::move(devices), 0);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    for (auto& [n, side] : Sides())
-        if (side) side->Close();
-    Sides().clear();
-    Printer()->SetDevices({}, -1);
-    Application->Finalize();
-    return 0;
+    return Measure::RunBenchmarks(argc, argv, [] {
+        for (auto& [n, side] : Sides())
+            if (side) side->Close();
+        Sides().clear();
+    });
 }
