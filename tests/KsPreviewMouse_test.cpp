@@ -102,18 +102,7 @@ protected:
     }
 
     // Paints that are due have run; the backing image is the page as painted.
-    void Settle()
-    {
-        ProcessEvents();
-        QElapsedTimer timer;
-        timer.start();
-        int paints = -1;
-        while (paints != Box()->PaintCount() && timer.elapsed() < 2000) {
-            paints = Box()->PaintCount();
-            QTest::qWait(10);
-            ProcessEvents();
-        }
-    }
+    void Settle() { SettlePaints(Box()); }
 
     // A view at a zoom and scroll positions, with the OnZoom count back at 0.
     void View(int32_t zoom, QPoint positions = {})

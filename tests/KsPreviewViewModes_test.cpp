@@ -94,18 +94,7 @@ public:  // the tables of steps below reach in
     TPaintBox* Box() const { return preview_->PagePaintBox(); }
 
     // Paints that are due have run.
-    void Settle()
-    {
-        ProcessEvents();
-        QElapsedTimer timer;
-        timer.start();
-        int paints = -1;
-        while (paints != Box()->PaintCount() && timer.elapsed() < 2000) {
-            paints = Box()->PaintCount();
-            QTest::qWait(10);
-            ProcessEvents();
-        }
-    }
+    void Settle() { SettlePaints(Box()); }
 
     // A paint box point in the viewport's coordinates, and back.
     QPoint InView(QPoint boxPoint) const { return Box()->mapTo(preview_->viewport(), boxPoint); }

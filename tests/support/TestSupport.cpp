@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -69,4 +71,17 @@ std::vector<int32_t> RulePositions(const TMetafile& page, bool vertical)
 void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void SettlePaints(const KsPlatform::TPaintBox* Box)
+{
+    ProcessEvents();
+    QElapsedTimer timer;
+    timer.start();
+    int paints = -1;
+    while (paints != Box->PaintCount() && timer.elapsed() < 2000) {
+        paints = Box->PaintCount();
+        QTest::qWait(10);
+        ProcessEvents();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test suites.
 
+#include "controls/PaintBox.h"
 #include "graphics/Metafile.h"
 #include "testing/RecordingPrinter.h"
 
@@ -50,3 +51,5 @@ std::vector<int32_t> RulePositions(const KsPlatform::TMetafile& page, bool verti
 
 // Lets the event loop deliver what is pending: paints, resizes, posted events.
 void ProcessEvents();
+// Events delivered until the box's paints that are due have run (at most two seconds).
+void SettlePaints(const KsPlatform::TPaintBox* Box);
