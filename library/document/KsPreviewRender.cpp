@@ -2,6 +2,7 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
+#include "KsSaturated_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -40,9 +41,6 @@ struct CanvasRelease {
     ~CanvasRelease() { canvas.reset(); }
 };
 
-// A rule's end inset by the pen width, kept in 32 bits: an end beyond the range lies
-// far off any sheet, where the device clips it anyway.
-int32_t Saturated(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 void ApplyDrawState(TCanvas* Canvas, const TKsDrawState& State)
 {
@@ -323,14 +321,14 @@ void TKsPreviewPrivate::DrawTable(TCanvas* Canvas, const TKsStoredRecord& Rec)
     const TMetafile* sheet = currentMetafile_;
     const int32_t sheetWidth = sheet ? sheet->Width() : 0;
     const int32_t sheetHeight = sheet ? sheet->Height() : 0;
-    const int32_t top = Saturated(Rec.Y1 + w), bottom = Saturated(Rec.Y2 - w);
+    const int32_t top = KsSaturated(Rec.Y1 + w), bottom = KsSaturated(Rec.Y2 - w);
     if (Rec.Cols >= 2) {
         ForEachRule(Rec.X1, colWidth, Rec.Cols, 0.5L, sheetWidth, reach, [&](int32_t x) {
             Canvas->MoveTo(x, top);
             Canvas->LineTo(x, bottom);
         });
     }
-    const int32_t left = Saturated(Rec.X1 + w), right = Saturated(Rec.X2 - w);
+    const int32_t left = KsSaturated(Rec.X1 + w), right = KsSaturated(Rec.X2 - w);
     if (Rec.Rows >= 2) {
         ForEachRule(Rec.Y1, rowHeight, Rec.Rows, 0, sheetHeight, reach, [&](int32_t y) {
             Canvas->MoveTo(left, y);

@@ -3,6 +3,7 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
+#include "KsSaturated_p.h"
 #include "base/GuiThread.h"
 
 #include "base/SysUtils.h"
@@ -162,9 +163,8 @@ void TKsPreview::ShowFindHit(const TFindHit& Hit)
     const int64_t sheetWidth = int64_t(sheet.Right) - sheet.Left;
     const int64_t sheetHeight = int64_t(sheet.Bottom) - sheet.Top;
     const auto onBox = [&](int32_t X, int32_t Y) {
-        const auto clamped = [](int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
-        return QPoint(clamped(int64_t(sheet.Left) + OnSheet(X, page->Width(), sheetWidth)),
-                      clamped(int64_t(sheet.Top) + OnSheet(Y, page->Height(), sheetHeight)));
+        return QPoint(KsSaturated(int64_t(sheet.Left) + OnSheet(X, page->Width(), sheetWidth)),
+                      KsSaturated(int64_t(sheet.Top) + OnSheet(Y, page->Height(), sheetHeight)));
     };
     const QPoint topLeft = box->mapTo(viewport(), onBox(Hit.Rect.Left, Hit.Rect.Top));
     const QPoint bottomRight = box->mapTo(viewport(), onBox(Hit.Rect.Right, Hit.Rect.Bottom));

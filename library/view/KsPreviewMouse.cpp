@@ -7,6 +7,7 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
+#include "KsSaturated_p.h"
 
 #include "controls/Forms.h"
 
@@ -24,13 +25,6 @@ constexpr int64_t kDragDistance = 8;
 // The wheel's movement for one notch.
 constexpr int32_t kWheelNotch = 120;
 
-// Sums of positions and offsets are formed in 64 bits; the scroll bars clamp what
-// they are given, so saturating to 32 bits changes nothing they show.
-int32_t Saturated(int64_t Value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // An extended value rounded half to even, saturated to 32 bits first.
 int32_t RoundSaturated(Extended Value)
@@ -68,8 +62,8 @@ void TKsPreview::PageMouseMove(QObject* /*Sender*/, TShiftState Shift, int32_t X
     // the page with the pointer, so the next move measures only the new movement.
     if (Shift == TShiftState(ssRight) && d->dragging_) {
         d->pagePaintBox_->SetCursor(crHandPoint);
-        HorzScrollBar()->SetPosition(Saturated(HorzScrollBar()->Position() - moveX));
-        VertScrollBar()->SetPosition(Saturated(VertScrollBar()->Position() - moveY));
+        HorzScrollBar()->SetPosition(KsSaturated(HorzScrollBar()->Position() - moveX));
+        VertScrollBar()->SetPosition(KsSaturated(VertScrollBar()->Position() - moveY));
     } else {
         d->pagePaintBox_->SetCursor(crDefault);
         d->pagePanel_->SetCursor(crDefault);
@@ -127,8 +121,8 @@ void TKsPreviewPrivate::ClickZoom(TMouseButton Button, int32_t X, int32_t Y)
 
     // 1 for increments from 0 to 99, 2 from 100 to 199, ...
     const int64_t k = (int64_t(zoomIncrement_) + 100) / 100;
-    q->HorzScrollBar()->SetPosition(Saturated(q->HorzScrollBar()->Position() + k * dx));
-    q->VertScrollBar()->SetPosition(Saturated(q->VertScrollBar()->Position() + k * dy));
+    q->HorzScrollBar()->SetPosition(KsSaturated(q->HorzScrollBar()->Position() + k * dx));
+    q->VertScrollBar()->SetPosition(KsSaturated(q->VertScrollBar()->Position() + k * dy));
 }
 
 void TKsPreviewPrivate::BoxZoom()
@@ -153,8 +147,8 @@ void TKsPreviewPrivate::BoxZoom()
         int64_t x = 0;
         int64_t y = 0;
         if (PointOf(strip_, corner, x, y)) {
-            q->HorzScrollBar()->SetPosition(Saturated(x + 16));
-            q->VertScrollBar()->SetPosition(Saturated(y + 4));
+            q->HorzScrollBar()->SetPosition(KsSaturated(x + 16));
+            q->VertScrollBar()->SetPosition(KsSaturated(y + 4));
         }
         return;
     }
@@ -180,8 +174,8 @@ void TKsPreviewPrivate::BoxZoom()
     // that the layout restored.
     const Extended pw2 = pagePaintBox_->Width();
     const Extended ph2 = pagePaintBox_->Height();
-    q->HorzScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(pw2 * kOneHundredth * fx)) + 16));
-    q->VertScrollBar()->SetPosition(Saturated(int64_t(RoundSaturated(ph2 * kOneHundredth * fy)) + 4));
+    q->HorzScrollBar()->SetPosition(KsSaturated(int64_t(RoundSaturated(pw2 * kOneHundredth * fx)) + 16));
+    q->VertScrollBar()->SetPosition(KsSaturated(int64_t(RoundSaturated(ph2 * kOneHundredth * fy)) + 4));
 }
 
 bool TKsPreview::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
@@ -200,7 +194,7 @@ bool TKsPreview::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint Mous
     const int64_t steps = total / kWheelNotch;
     d->wheelDelta_ = static_cast<int32_t>(total - steps * kWheelNotch);
     // A failing zoom is reported here: the wheel stays handled, it does not scroll.
-    if (steps != 0) CallGuarded([&] { d->WheelZoom(Saturated(steps), MousePos); });
+    if (steps != 0) CallGuarded([&] { d->WheelZoom(KsSaturated(steps), MousePos); });
     return true;
 }
 

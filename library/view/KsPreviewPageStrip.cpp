@@ -8,6 +8,7 @@
 
 #include "KsPreview.h"
 #include "KsPreview_p.h"
+#include "KsSaturated_p.h"
 
 #include "base/GuiThread.h"
 #include "controls/Forms.h"
@@ -27,11 +28,6 @@ namespace {
 // The largest strip a widget can hold on either axis.
 constexpr int64_t kMaxStripExtent = QWIDGETSIZE_MAX;
 
-int32_t Saturated(int64_t Value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int64_t SlotWidth(const TKsPreviewPrivate::TLayout& L) { return std::max<int64_t>(0, int64_t(L.PageWidth) + L.Shadow); }
 int64_t SlotHeight(const TKsPreviewPrivate::TLayout& L) { return std::max<int64_t>(0, int64_t(L.PageHeight) + L.Shadow); }
@@ -155,8 +151,8 @@ void TKsPreviewPrivate::ScrollPointTo(int64_t X, int64_t Y, int64_t CX, int64_t 
 {
     // A paint box point lies at panel + border + point in the scroll area's content.
     const int64_t border = pagePanel_->BorderWidth();
-    q->HorzScrollBar()->SetPosition(Saturated(pagePanel_->Left() + border + X - CX));
-    q->VertScrollBar()->SetPosition(Saturated(pagePanel_->Top() + border + Y - CY));
+    q->HorzScrollBar()->SetPosition(KsSaturated(pagePanel_->Left() + border + X - CX));
+    q->VertScrollBar()->SetPosition(KsSaturated(pagePanel_->Top() + border + Y - CY));
 }
 
 void TKsPreviewPrivate::ApplyStripLayout(const TLayout& L, bool Announce)
@@ -227,11 +223,11 @@ void TKsPreviewPrivate::ScrollToPage(int32_t Page)
     const int64_t slotHeight = SlotHeight(strip_);
     const int64_t top = pagePanel_->Top() + border + slot.Top;
     if (slotHeight + 2 * border <= ch)
-        q->VertScrollBar()->SetPosition(Saturated(top + slotHeight / 2 - ch / 2));
+        q->VertScrollBar()->SetPosition(KsSaturated(top + slotHeight / 2 - ch / 2));
     else
-        q->VertScrollBar()->SetPosition(Saturated(top - border));
+        q->VertScrollBar()->SetPosition(KsSaturated(top - border));
     if (pagePanel_->Width() > cw)
-        q->HorzScrollBar()->SetPosition(Saturated(pagePanel_->Left() + border + slot.Left + SlotWidth(strip_) / 2 - cw / 2));
+        q->HorzScrollBar()->SetPosition(KsSaturated(pagePanel_->Left() + border + slot.Left + SlotWidth(strip_) / 2 - cw / 2));
 }
 
 
@@ -361,7 +357,7 @@ bool TKsPreviewPrivate::StripFitsAt(int32_t Z, bool BothAxes) const
     const int64_t top = l.PanelHeight < full.height() ? (full.height() - l.PanelHeight) / 2 : 0;
     bool horzBar = false;
     bool vertBar = false;
-    q->BarsFor(Saturated(left + l.PanelWidth), Saturated(top + l.PanelHeight), horzBar, vertBar);
+    q->BarsFor(KsSaturated(left + l.PanelWidth), KsSaturated(top + l.PanelHeight), horzBar, vertBar);
     if (horzBar) return false;
     if (!BothAxes) return true;
     // One row of pages with the gutter above and below it fits the view's height.
@@ -468,8 +464,8 @@ TRect TKsPreview::PageRect(int32_t Page) const
     }
     if (!d->stripLaidOut_) return Rect(0, 0, 0, 0);
     const TKsPreviewPrivate::TSlot slot = d->SlotOf(d->strip_, Page);
-    return Rect(Saturated(slot.Left), Saturated(slot.Top), Saturated(slot.Left + d->strip_.PageWidth),
-                Saturated(slot.Top + d->strip_.PageHeight));
+    return Rect(KsSaturated(slot.Left), KsSaturated(slot.Top), KsSaturated(slot.Left + d->strip_.PageWidth),
+                KsSaturated(slot.Top + d->strip_.PageHeight));
 }
 
 int32_t TKsPreview::PageAt(int32_t X, int32_t Y) const
