@@ -18,8 +18,8 @@
 //                and the thumbnails in view drawn (they follow the first paint);
 //   find         TKsPreview::Find("zebra") from page 1: every page is looked at, only the
 //                last one drawn;
-//   dialog       a new TKsPreviewDialog at 900 x 900, the document drawn on its preview
-//                ("build"), then shown, painted and grabbed ("open"), with its thumbnail
+//   dialog       a new TKsPreviewDialog at 900 x 900 made and the document drawn on its
+//                preview ("build"), then shown, painted and grabbed ("open"), with its thumbnail
 //                strip (the default) and with the strip's tool turned off before showing;
 //   Qt dialog    a new QPrintPreviewDialog at 900 x 900 on an A4 600 dpi PDF printer in
 //                its all-pages view, shown, painted and grabbed: its paintRequested handler
