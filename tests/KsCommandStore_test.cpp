@@ -362,6 +362,56 @@ TEST_F(CommandStore, PagesListTheirRecordsInRecordingOrder)
     EXPECT_EQ(Indices(3), (std::vector<size_t>{4, 5}));
 }
 
+// A record's page, kind, alignment and place in its pool are kept in shared words: page
+// numbers past one and two bytes, every alignment and a kind of the host's own each read
+// back as recorded, and taking the records back leaves each page's own.
+TEST_F(CommandStore, PageKindAndAlignmentReadBackOnPagesFarApart)
+{
+    constexpr int32_t kPages = 70000;
+    for (int32_t i = 1; i < kPages; ++i) store.AddPage();
+    const uint32_t s = store.InternState(State("Arial", 10, clBlack));
+    struct Case {
+        int32_t page;
+        TKsRecordKind kind;
+        TAlignment alignment;
+    };
+    const Case cases[] = {
+        {1, kKsTextBox, taRightJustify},      {255, kKsTextBox, taCenter},
+        {256, static_cast<TKsRecordKind>(255), taLeftJustify}, {65535, kKsText, taLeftJustify},
+        {65536, kKsTextBox, taLeftJustify},   {kPages, kKsTextBox, taCenter},
+        {kPages - 1, kKsChord, taLeftJustify}, {257, kKsTextBox, taRightJustify},
+    };
+    for (const Case& c : cases) {
+        TKsNewCommand command = Command(c.kind, {c.page, 2, 3, 4, 5, 6, 7, 8, 0, 0}, QStringLiteral("t"), s);
+        command.Page = c.page;
+        command.Alignment = c.alignment;
+        store.Append(std::move(command));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const TKsStoredRecord in = store.Read(i);
+        EXPECT_EQ(in.Page, cases[i].page);
+        EXPECT_EQ(in.Kind, cases[i].kind);
+        EXPECT_EQ(in.Alignment, cases[i].alignment);
+        EXPECT_EQ(*in.State, State("Arial", 10, clBlack));
+        EXPECT_EQ(in.X1, cases[i].kind == static_cast<TKsRecordKind>(255) ? 0 : cases[i].page);
+        EXPECT_EQ(Indices(cases[i].page), std::vector<size_t>{i});
+        const TKsMetaFileRec rec = store.Record(i);
+        EXPECT_EQ(rec.Page, cases[i].page);
+        EXPECT_EQ(rec.Alignment, cases[i].alignment);
+    }
+    // Taking back goes by each record's page: the last page keeps its record while a
+    // record of another page follows it, and goes with it after that.
+    store.RemoveLast();
+    EXPECT_FALSE(store.RemoveLastPage());
+    store.RemoveLast();
+    EXPECT_TRUE(store.RemoveLastPage());
+    EXPECT_EQ(store.PageCount(), kPages - 1);
+    EXPECT_EQ(store.Size(), std::size(cases) - 3);
+    EXPECT_EQ(Indices(kPages - 1), std::vector<size_t>{});
+    EXPECT_EQ(store.Read(std::size(cases) - 4).Page, 65536);
+}
+
 TEST_F(CommandStore, AFailedAppendChangesNothing)
 {
     const uint32_t s = store.InternState(TKsDrawState());

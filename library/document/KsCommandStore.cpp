@@ -55,14 +55,20 @@ size_t TKsCommandStore::StateCount() const { return d->states_.size(); }
 const TKsDrawState& TKsCommandStore::State(uint32_t Id) const { return *d->states_[Id]; }
 size_t TKsCommandStore::Size() const { return d->slots_.Size(); }
 
-void TKsCommandStore::AddPage() { d->pages_.emplace_back(); }
+void TKsCommandStore::AddPage()
+{
+    // A record's slot holds its page number in 24 bits.
+    if (d->pages_.size() >= TKsCommandStorePrivate::TSlot::kMaxPages)
+        throw EOutOfResources(QStringLiteral("Too many pages"));
+    d->pages_.emplace_back();
+}
 
 bool TKsCommandStore::RemoveLastPage() noexcept
 {
     TKsCommandStorePrivate& s = *d;
     if (s.pages_.empty()) return false;
     const uint32_t last = uint32_t(s.pages_.size());
-    while (s.slots_.Size() != 0 && s.slots_[s.slots_.Size() - 1].Page == last) RemoveLast();
+    while (s.slots_.Size() != 0 && s.slots_[s.slots_.Size() - 1].Page() == last) RemoveLast();
     if (s.pages_.back().Count != 0) return false;
     s.pages_.pop_back();
     return true;
@@ -133,28 +139,33 @@ void TKsCommandStore::Append(TKsNewCommand&& C)
 
     // Everything that can fail comes first: room in the pools and the page's run list.
     s.slots_.Reserve();
+    // A slot holds the index in its kind's pool in 30 bits.
+    const auto reserve = [](auto& pool) {
+        if (pool.Size() > P::TSlot::kMaxPayload) throw EOutOfResources(QStringLiteral("Too many recorded commands"));
+        pool.Reserve();
+    };
     switch (C.Kind) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
-        s.boxes_.Reserve();
+        reserve(s.boxes_);
         break;
     case kKsText:
-        s.texts_.Reserve();
+        reserve(s.texts_);
         break;
     case kKsTextBox:
-        s.textBoxes_.Reserve();
+        reserve(s.textBoxes_);
         break;
     case kKsTable:
-        s.tables_.Reserve();
+        reserve(s.tables_);
         break;
     case kKsArc:
     case kKsPie:
     case kKsChord:
-        s.arcs_.Reserve();
+        reserve(s.arcs_);
         break;
     case kKsPicture:
-        s.pictures_.Reserve();
+        reserve(s.pictures_);
         break;
     }
     P::TPage& page = s.pages_[size_t(C.Page) - 1];
@@ -207,7 +218,7 @@ void TKsCommandStore::RemoveLast() noexcept
     TKsCommandStorePrivate& s = *d;
     s.DropListed();
     const TKsCommandStorePrivate::TSlot slot = s.slots_[s.slots_.Size() - 1];
-    switch (slot.Kind) {
+    switch (slot.Kind()) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
@@ -232,7 +243,7 @@ void TKsCommandStore::RemoveLast() noexcept
         break;
     }
     s.slots_.PopBack();
-    TKsCommandStorePrivate::TPage& page = s.pages_[slot.Page - 1];
+    TKsCommandStorePrivate::TPage& page = s.pages_[slot.Page() - 1];
     --page.Count;
     if (--page.Runs.back().Count == 0) page.Runs.pop_back();
 }
@@ -251,10 +262,10 @@ TKsStoredRecord TKsCommandStorePrivate::Read(size_t Index) const
 {
     const TSlot& slot = slots_[Index];
     TKsStoredRecord r;
-    r.Kind = slot.Kind;
-    r.Alignment = slot.Alignment;
-    r.Page = int32_t(slot.Page);
-    r.State = states_[slot.State];
+    r.Kind = slot.Kind();
+    r.Alignment = slot.Alignment();
+    r.Page = int32_t(slot.Page());
+    r.State = states_[slot.State()];
     r.Text = &EmptyText();
     const auto setBox = [&r](const TBox& b) {
         r.X1 = b.X1;
@@ -262,27 +273,27 @@ TKsStoredRecord TKsCommandStorePrivate::Read(size_t Index) const
         r.X2 = b.X2;
         r.Y2 = b.Y2;
     };
-    switch (slot.Kind) {
+    switch (slot.Kind()) {
     case kKsRectangle:
     case kKsEllipse:
     case kKsLine:
-        setBox(boxes_[slot.Payload]);
+        setBox(boxes_[slot.Payload()]);
         break;
     case kKsText: {
-        const TText& t = texts_[slot.Payload];
+        const TText& t = texts_[slot.Payload()];
         r.X1 = t.X;
         r.Y1 = t.Y;
         r.Text = &t.Text;
         break;
     }
     case kKsTextBox: {
-        const TTextBox& t = textBoxes_[slot.Payload];
+        const TTextBox& t = textBoxes_[slot.Payload()];
         setBox(t.Box);
         r.Text = &t.Text;
         break;
     }
     case kKsTable: {
-        const TTable& t = tables_[slot.Payload];
+        const TTable& t = tables_[slot.Payload()];
         setBox(t.Box);
         r.Rows = t.Rows;
         r.Cols = t.Cols;
@@ -291,7 +302,7 @@ TKsStoredRecord TKsCommandStorePrivate::Read(size_t Index) const
     case kKsArc:
     case kKsPie:
     case kKsChord: {
-        const TArc& a = arcs_[slot.Payload];
+        const TArc& a = arcs_[slot.Payload()];
         setBox(a.Box);
         r.X3 = a.X3;
         r.Y3 = a.Y3;
@@ -300,7 +311,7 @@ TKsStoredRecord TKsCommandStorePrivate::Read(size_t Index) const
         break;
     }
     case kKsPicture: {
-        const TPictureBox& p = pictures_[slot.Payload];
+        const TPictureBox& p = pictures_[slot.Payload()];
         setBox(p.Box);
         r.Picture = p.Picture.get();
         break;

@@ -199,6 +199,7 @@ public:
 
     // ---- pages ----
     int32_t PageCount() const;
+    // EOutOfResources past 16,777,215 pages.
     void AddPage();
     // The last page goes with the records at the end of the store that are its; false
     // (the page stays, with what remains of it) when records of other pages follow
@@ -222,7 +223,8 @@ public:
     size_t Size() const;
     bool Empty() const { return Size() == 0; }
     // Appends on page Command.Page (EListError outside 1 .. PageCount); the text and
-    // picture are taken. A failure appends nothing.
+    // picture are taken. EOutOfResources past 2^30 records of one kind or 2^32 - 1
+    // records in all. A failure appends nothing.
     void Append(TKsNewCommand&& Command);
     // Takes the last record back out (there must be one).
     void RemoveLast() noexcept;

@@ -3,7 +3,7 @@
 // kind, the page run lists, the state table and the listed copies. Not installed; only
 // the store's own sources include it.
 //
-// A record is a 16-byte slot (kind, alignment, page, drawing state) plus the fields its
+// A record is a 12-byte slot (kind, alignment, page, drawing state) plus the fields its
 // kind uses in a pool of that kind: four coordinates for a box, two and the text for a
 // text, eight for an arc, and so on. Slots and pools grow in fixed chunks, so appending
 // never moves what is stored and costs no allocation per record beyond the text's own
@@ -64,13 +64,30 @@ private:
 
 class TKsCommandStorePrivate {
 public:
-    struct TSlot {
-        uint32_t Payload;  // index in the pool of the kind
-        uint32_t Page;
-        uint32_t State;
-        TKsRecordKind Kind;
-        KsPlatform::TAlignment Alignment;
+    // Twelve bytes: the page shares a word with the kind, the index in the pool of the
+    // kind with the alignment (two bits, whose values all fit).
+    class TSlot {
+    public:
+        static constexpr uint32_t kMaxPages = (uint32_t(1) << 24) - 1;
+        static constexpr uint32_t kMaxPayload = (uint32_t(1) << 30) - 1;
+        TSlot() = default;
+        TSlot(uint32_t Payload, uint32_t Page, uint32_t State, TKsRecordKind Kind,
+              KsPlatform::TAlignment Alignment) noexcept
+            : payload_(Payload | uint32_t(Alignment & 3) << 30), page_(Page | uint32_t(Kind) << 24), state_(State)
+        {
+        }
+        uint32_t Payload() const { return payload_ & kMaxPayload; }
+        KsPlatform::TAlignment Alignment() const { return KsPlatform::TAlignment(payload_ >> 30); }
+        uint32_t Page() const { return page_ & kMaxPages; }
+        TKsRecordKind Kind() const { return TKsRecordKind(page_ >> 24); }
+        uint32_t State() const { return state_; }
+
+    private:
+        uint32_t payload_ = 0;
+        uint32_t page_ = 0;
+        uint32_t state_ = 0;
     };
+    static_assert(sizeof(TSlot) == 12);
     struct TBox {
         int32_t X1, Y1, X2, Y2;
     };
