@@ -306,24 +306,37 @@ void TKsPreviewPrivate::PaintStrip()
     TCanvas* canvas = pagePaintBox_->Canvas();
     const QRect sight = pagePaintBox_->UnclippedRect();
     if (sight.isEmpty()) return;
-    // The paint box does not fill its background: the gaps between the sheets and an
-    // empty slot (left of the first page facing) take the gutter's colour here.
-    canvas->Brush()->SetColor(pagePanel_->EffectiveColor());
-    canvas->FillRect(Rect(sight.left(), sight.top(), sight.right() + 1, sight.bottom() + 1));
     const TLayout& l = strip_;
     const int64_t slotWidth = SlotWidth(l);
     const int64_t slotHeight = SlotHeight(l);
     const int64_t stepX = std::max<int64_t>(1, slotWidth + l.Gap);
     const int64_t stepY = std::max<int64_t>(1, slotHeight + l.Gap);
+    const int64_t stripWidth = l.Columns * slotWidth + (l.Columns - 1) * int64_t(l.Gap);
     const int64_t firstRow = std::max<int64_t>(0, sight.top() / stepY);
     const int64_t lastRow = std::min<int64_t>(l.Rows - 1, sight.bottom() / stepY);
     const int32_t pages = q->PageCount();
+    // The paint box does not fill its background: what no sheet covers (the gaps between
+    // the sheets, an empty slot beside the first facing page or after the last) takes
+    // the gutter's colour here, each pixel once.
+    canvas->Brush()->SetColor(pagePanel_->EffectiveColor());
+    const auto gutter = [&](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+        const int64_t l2 = std::max<int64_t>(left, sight.left()), t2 = std::max<int64_t>(top, sight.top());
+        const int64_t r2 = std::min<int64_t>(right, int64_t(sight.right()) + 1);
+        const int64_t b2 = std::min<int64_t>(bottom, int64_t(sight.bottom()) + 1);
+        if (l2 < r2 && t2 < b2) canvas->FillRect(Rect(int32_t(l2), int32_t(t2), int32_t(r2), int32_t(b2)));
+    };
     for (int64_t row = firstRow; row <= lastRow; ++row) {
+        const int64_t top = row * stepY;
+        if (row < l.Rows - 1) gutter(0, top + slotHeight, stripWidth, top + stepY);
         for (int64_t column = 0; column < l.Columns; ++column) {
             const int64_t left = column * stepX;
+            if (column < l.Columns - 1) gutter(left + slotWidth, top, left + stepX, top + slotHeight);
             if (left > sight.right() || left + slotWidth <= sight.left()) continue;
             const int64_t page = l.Columns == 2 ? (row == 0 ? (column == 1 ? 1 : 0) : 2 * row + column) : row + 1;
-            if (page < 1 || page > pages) continue;
+            if (page < 1 || page > pages) {
+                gutter(left, top, left + slotWidth, top + slotHeight);
+                continue;
+            }
             const TMetafile* picture = nullptr;
             if (page == currentPage_) {
                 picture = pages_[size_t(page) - 1].get();
@@ -337,7 +350,7 @@ void TKsPreviewPrivate::PaintStrip()
                         picture = nullptr;
                     }
             }
-            PaintSheet(canvas, left, row * stepY, slotWidth, slotHeight, picture);
+            PaintSheet(canvas, left, top, slotWidth, slotHeight, picture);
         }
     }
 }
